@@ -1,4 +1,4 @@
 // mintor: the desktop program.
-#include "forms/startup.h"
+#include "forms/main/startup.h"
 
 int main(int argc, char** argv) { return mintor::forms::run_program(argc, argv); }

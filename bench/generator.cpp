@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/chart.h"
-#include "core/sql.h"
-#include "core/transactions.h"
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
 #include "qwellib/text.h"
 
 namespace mintor_bench {

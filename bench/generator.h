@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/core.h"
+#include "core/db/core.h"
 
 namespace mintor_bench {
 

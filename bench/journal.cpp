@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/generator.h"
-#include "core/sql.h"
+#include "core/db/sql.h"
 
 namespace mintor_bench {
 

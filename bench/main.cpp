@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "bench/generator.h"
-#include "core/connection.h"
-#include "core/core.h"
-#include "core/sql.h"
+#include "core/db/connection.h"
+#include "core/db/core.h"
+#include "core/db/sql.h"
 #include "qwellib/dialogs.h"
 
 namespace {

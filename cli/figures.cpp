@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "core/rebalance.h"
-#include "core/runstate.h"
-#include "core/sql.h"
+#include "core/balances/rebalance.h"
+#include "core/db/runstate.h"
+#include "core/db/sql.h"
 #include "qwellib/amounts.h"
 #include "qwellib/text.h"
 

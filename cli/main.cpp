@@ -5,9 +5,9 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "core/ledgerfile.h"
-#include "core/sql.h"
-#include "core/transactions.h"
+#include "core/db/ledgerfile.h"
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
 #include "qwellib/inifile.h"
 #include "qwellib/text.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "qwellib/inifile.h"
 #include "qwellib/text.h"
 

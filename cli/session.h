@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "cli/console_host.h"
-#include "core/core.h"
+#include "core/db/core.h"
 
 namespace mintor_cli {
 

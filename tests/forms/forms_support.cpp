@@ -1,4 +1,4 @@
-#include "forms_support.h"
+#include "tests/forms/forms_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "forms/mydbgridb.h"
+#include "forms/common/mydbgridb.h"
 
 namespace forms_testing {
 

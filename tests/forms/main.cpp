@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "forms/lock.h"
+#include "forms/main/lock.h"
 #include "qwellib/dialogs.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-#include "core/connection.h"
-#include "core/ledgerfile.h"
-#include "core/sql.h"
-#include "core/transactions.h"
+#include "core/db/connection.h"
+#include "core/db/ledgerfile.h"
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
 
 #include <sys/stat.h>
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/core.h"
+#include "core/db/core.h"
 #include "support/scripted_host.h"
 
 namespace testing_support {

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "core/sql.h"
+#include "core/db/sql.h"
 
 namespace testing_support {
 

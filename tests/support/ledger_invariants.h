@@ -16,7 +16,7 @@
 
 #include <QStringList>
 
-#include "core/core.h"
+#include "core/db/core.h"
 
 namespace testing_support {
 

@@ -5,18 +5,18 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "core/accounts.h"
-#include "core/acctypes.h"
-#include "core/credit.h"
-#include "core/dbstatus.h"
-#include "core/diary.h"
-#include "core/posting.h"
-#include "core/sql.h"
-#include "core/txn_delete.h"
-#include "core/txn_save.h"
-#include "core/txn_value.h"
-#include "core/txn_write.h"
-#include "core/txnrows.h"
+#include "core/store/accounts.h"
+#include "core/store/acctypes.h"
+#include "core/posting/credit.h"
+#include "core/db/dbstatus.h"
+#include "core/posting/diary.h"
+#include "core/posting/posting.h"
+#include "core/db/sql.h"
+#include "core/maintenance/txn_delete.h"
+#include "core/posting/txn_save.h"
+#include "core/posting/txn_value.h"
+#include "core/posting/txn_write.h"
+#include "core/store/txnrows.h"
 #include "qwellib/dates.h"
 
 namespace testing_support {

@@ -16,8 +16,8 @@
 #include <random>
 #include <vector>
 
-#include "core/core.h"
-#include "core/records.h"
+#include "core/db/core.h"
+#include "core/store/records.h"
 #include "support/scripted_host.h"
 
 namespace testing_support {
