@@ -1,6 +1,6 @@
 // The demo ledger's own steps: holidays and Christmas shopping, the balance rules (card
-// repayments, cash withdrawals, savings sweeps) applied day by day over the postings, and the
-// reconciled statement balances. Each transaction is written as the shared steps write theirs
+// repayments, cash withdrawals, savings sweeps) applied day by day over the postings, the
+// reconciled statement balances, and only the reminders still to come. Each transaction is written as the shared steps write theirs
 // and posted by the same posting statement; a reconciled balance is posted as the posting
 // rules post one (its single posting holds the balance in recamt and sorts last in its day).
 
@@ -208,6 +208,12 @@ void Generator::reconcile_balances() {
                         .arg(accid)
                         .arg(day));
     }
+}
+
+// The household dealt with the reminders of the days gone by and deleted them; those of the
+// instances to come stay (and may already be due).
+void Generator::drop_done_reminders() {
+    run_sql(QStringLiteral("delete from remdr where tgdate <= %1").arg(plan_.last_day));
 }
 
 }  // namespace mintor_bench::detail

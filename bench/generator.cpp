@@ -178,6 +178,7 @@ bool Generator::run() {
         }
         step("journal flags, links, reminders");
         write_extras();
+        if (demo) drop_done_reminders();
         step("commit");
         keep_settings();
         commit();

@@ -109,6 +109,7 @@ private:
     void buy_travel_money(const Occasion& o, qint64 first_id, qint64 last_id);
     void keep_balances();
     void reconcile_balances();
+    void drop_done_reminders();
     qint64 insert_txn(TxnRow r);  // its id: the next one
     qint64 balance(int accid, int day);  // opening balance and postings up to the end of day
 

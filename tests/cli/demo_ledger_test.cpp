@@ -134,7 +134,9 @@ TEST_F(DemoLedgerTest, KeepsThePostingRulesAndHoldsEveryKindOfObject) {
     EXPECT_EQ(sql_int("select count(*) from rptr r where r.gento <> (select count(*) from txn t where t.masterid = r.id)"),
               0);
     EXPECT_EQ(sql_int("select count(*) from rptr where rptactive = 0"), 1);
+    // the reminders of the instances to come; those of the days gone by dealt with
     EXPECT_GT(sql_int("select count(*) from remdr"), 0);
+    EXPECT_EQ(sql_int("select count(*) from remdr where tgdate <= 20250630"), 0);
     // Each kind of transaction, transfers between pots, travel money bought as a batch of two.
     for (const char* type : {"P", "R", "C", "Z"})
         EXPECT_GT(sql_int(QStringLiteral("select count(*) from txn where \"type\" = '%1'").arg(QLatin1String(type))), 0)
