@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -33,7 +34,7 @@ QWidget* show_window(Core& core, const QString& request) {
         Tacc acc;
         if (!read_acc(core, id, acc)) return nullptr;
         show_channels(core, acc);
-        FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() > 1 ? 1 : 0);
+        FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
         return FChannels;
     }
     if (kind == QLatin1String("chdets")) {

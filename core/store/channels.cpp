@@ -137,12 +137,6 @@ bool delete_channel(Core& core, int chnum) {
     return run_undoable(core, [&] { exec_sql(core, QStringLiteral("delete from channel where chnum = ") + n(chnum)); });
 }
 
-bool channel_fits_direction(QChar chtype, QChar direction) {
-    if (direction == QLatin1Char('P')) return chtype != QLatin1Char('R');
-    if (direction == QLatin1Char('R')) return chtype != QLatin1Char('P');
-    return true;
-}
-
 std::vector<ChannelItem> channel_list_items(Core& core, int acc_id, bool open_only, QChar direction) {
     QString text = QStringLiteral("select chnum, chname, chsts from channel where (accid = ") + n(acc_id) +
                    QStringLiteral(")");
@@ -155,14 +149,15 @@ std::vector<ChannelItem> channel_list_items(Core& core, int acc_id, bool open_on
         ChannelItem item;
         item.chnum = field_int(q, QStringLiteral("chnum"));
         item.text = field_str(q, QStringLiteral("chname"));
-        if (field_int(q, QStringLiteral("chsts")) == 1) item.text = QStringLiteral("(closed) ") + item.text;
+        item.closed = field_int(q, QStringLiteral("chsts")) == 1;
+        if (item.closed) item.text = QStringLiteral("(closed) ") + item.text;
         channels.push_back(item);
     }
     // the list keeps its channels sorted by their text, "< no channel >" above them
     std::stable_sort(channels.begin(), channels.end(), [](const ChannelItem& a, const ChannelItem& b) {
         return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
     });
-    std::vector<ChannelItem> items{{QStringLiteral("< no channel >"), 0}};
+    std::vector<ChannelItem> items{{QStringLiteral("< no channel >"), 0, false}};
     items.insert(items.end(), channels.begin(), channels.end());
     return items;
 }
@@ -170,8 +165,9 @@ std::vector<ChannelItem> channel_list_items(Core& core, int acc_id, bool open_on
 std::vector<ChannelItem> channel_box_items(Core& core, int acc_id) {
     std::vector<ChannelItem> items;
     QSqlQuery q = open_query(core, QStringLiteral("select c.chname, c.chnum from channel c where c.accid = ") + n(acc_id));
-    while (q.next()) items.push_back({field_str(q, QStringLiteral("chname")), field_int(q, QStringLiteral("chnum"))});
-    items.push_back({QStringLiteral("<default channel>"), 0});
+    while (q.next())
+        items.push_back({field_str(q, QStringLiteral("chname")), field_int(q, QStringLiteral("chnum")), false});
+    items.push_back({QStringLiteral("<default channel>"), 0, false});
     return items;
 }
 

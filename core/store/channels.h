@@ -59,18 +59,17 @@ bool close_channel(Core& core, int chnum);
 // channel; else the row is deleted. Templates are transactions, so they refuse it too.
 bool delete_channel(Core& core, int chnum);
 
-// Which channels a list offers: 'P' those that are not receipt channels, 'R' those that are
-// not payment channels, anything else all.
-bool channel_fits_direction(QChar chtype, QChar direction);
-
-// One line of a channel list or box and the channel number it stands for (0 = none).
+// One line of a channel list or box, the channel number it stands for (0 = none), and whether
+// that channel is closed (the chooser's items only).
 struct ChannelItem {
     QString text;
     int chnum = 0;
+    bool closed = false;
 };
 
 // The channel chooser's items for an account: "< no channel >" (number 0) first, then the
-// account's channels that fit the direction (only the open ones when open_only), each shown
+// account's channels that fit the direction ('P' those that are not receipt channels, 'R' those
+// that are not payment channels, anything else all; only the open ones when open_only), each shown
 // by its name with "(closed) " in front of a closed one, sorted by their text as the list
 // keeps them. The number of channels is the size less one.
 std::vector<ChannelItem> channel_list_items(Core& core, int acc_id, bool open_only, QChar direction);

@@ -60,6 +60,7 @@ int fill_channel_list(Core& core, int acc_id, QListWidget* list, bool open_only,
     for (const ChannelItem& i : items) {
         auto* item = new QListWidgetItem(i.text, list);
         item->setData(Qt::UserRole, i.chnum);
+        if (i.closed) item->setForeground(list->palette().color(QPalette::Disabled, QPalette::Text));
     }
     return int(items.size()) - 1;
 }

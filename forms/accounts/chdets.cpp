@@ -181,6 +181,9 @@ void TFChDets::paint_inputs() {
         p.setColor(QPalette::Base, c);
         p.setColor(QPalette::Window, c);
         p.setColor(QPalette::Button, c);
+        // display mode disables the inputs, but they are there to be read
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, palette().color(QPalette::Active, role));
         w->setPalette(p);
         if (qobject_cast<QRadioButton*>(w)) w->setAutoFillBackground(true);
     }
