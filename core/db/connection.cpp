@@ -66,14 +66,12 @@ bool open_database(Core& core) {
 
     flash_status(QStringLiteral("Opening database ..."));
     process_events();
-    QSqlDatabase d = core.db();
-    if (d.isOpen()) {
-        // the driver refuses a new transaction after closing with one still open
-        if (core.transaction_open) d.commit();
-        core.transaction_open = false;
-        core.store.close_queries();
-        d.close();
+    try {
+        close_connection(core);
+    } catch (const DbError& e) {
+        show_msg(e.report());
     }
+    QSqlDatabase d = core.db();
     d.setDatabaseName(QStringLiteral("localhost:") + dbfile.absoluteFilePath());
 
     if (!get_fb_credentials(core)) {
@@ -140,18 +138,17 @@ bool open_database(Core& core) {
 
 void close_database(Core& core) {
     save_db_ini(core);
-    QSqlDatabase d = core.db();
-    if (d.isOpen() && transaction_active(core)) {
-        try {
-            commit_retaining(core);
-        } catch (const DbError& e) {
-            show_msg(e.report());
-        }
+    try {
+        commit_transaction(core);
+    } catch (const DbError& e) {
+        show_msg(e.report());
     }
     flash_status(QStringLiteral("Closing database"));
-    core.store.close_queries();
-    if (d.isOpen()) d.close();
-    core.transaction_open = false;
+    try {
+        close_connection(core);  // nothing left to commit: only disconnects
+    } catch (const DbError& e) {
+        show_msg(e.report());
+    }
     core.view.dblbl.clear();
     // a ledger with another base currency may be opened next
     core.run.base_ccy.clear();

@@ -62,11 +62,7 @@ protected:
         ASSERT_TRUE(core().db().open());
         sql(QStringLiteral("update param set pmint = %1 where pmid = 1").arg(n));
     }
-    void finish_setup() {
-        commit_retaining(core());
-        core().db().close();
-        core().transaction_open = false;
-    }
+    void finish_setup() { close_connection(core()); }
     QByteArray bytes_of(const QString& query) {
         QSqlQuery q = open_query(core(), query);
         EXPECT_TRUE(q.next()) << query.toStdString();
