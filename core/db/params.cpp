@@ -9,6 +9,11 @@ namespace mintor {
 using namespace qwel;
 
 bool read_params(Core& core) {
+    // a row that is missing leaves its value unset, never a value read earlier; the name
+    // of an old ledger is the one its ini gave until its own row holds it
+    core.params = DbParams{};
+    core.params.name = core.ini_database_name;
+    core.view.dbnamebx.clear();
     try {
         QSqlQuery q = open_query(core, QStringLiteral("select pmid, pmint, pmstr from param"));
         while (q.next()) {

@@ -8,7 +8,9 @@ namespace mintor {
 
 enum ParamId { kParamDbvn = 1, kParamStartDate = 2, kParamEndDate = 3, kParamName = 4, kParamLastAccId = 5 };
 
-// Reads every param row into core.params; reconciles the dates with the ledger ini.
+// Reads every param row into core.params (a missing row leaves its value unset: version 0,
+// no dates, last account id 0, and the name the ledger ini gave, else empty); reconciles the
+// dates with the ledger ini.
 // False when the select fails or no version greater than 0 was found.
 bool read_params(Core& core);
 void write_param(Core& core, int pmid, const QString& name, int value);
