@@ -61,8 +61,10 @@ double ask_rate(Core& core, const QString& ccy, Date date) {
 }
 
 bool add_rate(Core& core, const QString& ccy, Date date, const QString& text, double* stored) {
+    // any floating-point text: "2", "2.", ".5", "1.5E-2", "1e3"; never a locale's comma
+    const QString typed = text.trimmed();
     double v = 0.0;
-    if (!parse_plain_decimal(text.trimmed(), v)) return false;
+    if (typed.isEmpty() || !parse_float(typed, v)) return false;
     if (!(v > 0.0)) {
         show_msg(QStringLiteral("Rate must be > 0"));
         return false;
