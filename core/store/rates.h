@@ -27,8 +27,5 @@ double ask_rate(Core& core, const QString& ccy, qwel::Date date);
 // message and no statement run. A value not above 0: "Rate must be > 0". The parsed number is
 // written (with ".", whatever the locale), never the typed text. The caller commits.
 bool add_rate(Core& core, const QString& ccy, qwel::Date date, const QString& text, double* stored = nullptr);
-// The base-currency value of a foreign amount: amount / rate, rounded to the nearest minor
-// unit, halves to even. 0 when the rate is not above 0.
-qint64 base_value(qint64 amount, double rate);
 
 }  // namespace mintor

@@ -1,5 +1,5 @@
 // Exchange rates: the lookup and its questions, the rate prompt, storing a typed rate
-// safely (only the parsed number reaches the SQL), one rate per date, and base values.
+// safely (only the parsed number reaches the SQL), and one rate per date.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -168,18 +168,6 @@ TEST_F(RatesTest, SecondRateForTheSameDateReplacesTheFirst) {
     EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'USD'"), 1);
     EXPECT_EQ(stored(20240305), 1.2);
     EXPECT_EQ(rates(), 2);
-}
-
-TEST_F(RatesTest, BaseValueRoundsHalvesToEven) {
-    struct Case {
-        qint64 amount;
-        double rate;
-        qint64 value;
-    };
-    const Case cases[] = {{100, 0.8, 125}, {5, 2, 2},   {15, 2, 8},    {-5, 2, -2},
-                          {-15, 2, -8},    {1, 3, 0},   {2, 3, 1},     {12345, 1.0, 12345},
-                          {100, 0, 0},     {100, -1, 0}};
-    for (const Case& c : cases) EXPECT_EQ(base_value(c.amount, c.rate), c.value) << c.amount << " / " << c.rate;
 }
 
 }  // namespace
