@@ -1,6 +1,9 @@
 #include "core/db/params.h"
 
 #include "core/db/sql.h"
+#include "core/db/sqlvalues.h"
+#include "core/db/undo.h"
+#include "qwellib/dialogs.h"
 #include "core/db/transactions.h"
 #include "qwellib/text.h"
 
@@ -61,6 +64,14 @@ void write_db_dates(Core& core) {
 void write_dbvn(Core& core, int n) {
     core.params.dbvn = n;
     write_param(core, kParamDbvn, QStringLiteral("dbvn"), n);
+}
+
+bool edit_db_name(Core& core) {
+    constexpr int kWidth = 255;  // param.pmstr
+    QString name = core.params.name;
+    if (!ask_text_max(QStringLiteral("Edit database name"), name, kWidth)) return false;
+    if (!text_fits_column(name, kWidth, QStringLiteral("Database name"))) return false;
+    return run_undoable(core, [&] { write_db_name(core, name); });
 }
 
 void write_db_name(Core& core, const QString& name) {

@@ -18,5 +18,9 @@ void write_db_dates(Core& core);
 void write_dbvn(Core& core, int n);
 // The database-name edit: stores and commits the new name.
 void write_db_name(Core& core, const QString& name);
+// The main form's "Edit" button: asks "Edit database name" (at most the 255 bytes of its
+// param row) starting at the present name, then write_db_name. False when cancelled, too
+// long, or stopped by a database error (reported).
+bool edit_db_name(Core& core);
 
 }  // namespace mintor

@@ -115,6 +115,8 @@ bool edit_txn_text(Core& core, int txnid, const QString& text, QChar which) {
                       value, max_length))
         return false;
     value = value.left(max_length);
+    if (!text_fits_column(value, max_length, description ? QStringLiteral("Description") : QStringLiteral("Reference")))
+        return false;
     bool found = true;
     const UnitResult r = run_abandonable(core, [&] {
         found = exec_sql(core, QStringLiteral("update txn set ") +
