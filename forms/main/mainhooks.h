@@ -42,6 +42,14 @@ struct MainHooks {
     std::function<void()> diary_postings;
     std::function<void(int id)> acc_details;
 
+    // Postings list (the account lists and other windows open it through these)
+    std::function<void(int accid)> open_postings;
+    // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty);
+    // true with its id. When empty, the postings list offers a plain list of the accounts.
+    std::function<bool(int type2, int& id)> pick_account;
+    // The transaction search for a description (the account valuation's "History").
+    std::function<void(const QString& narrative)> search_narrative;
+
     // Start-of-database tasks
     std::function<void()> reminder_check;
     std::function<QWidget*()> reminders_form;        // the reminders form, when it exists

@@ -22,6 +22,12 @@
 #include "forms/tools/ptg.h"
 #include "forms/main/qthost.h"
 #include "forms/balances/rebal.h"
+#include "forms/currencies/accvals.h"
+#include "forms/currencies/ccies.h"
+#include "forms/currencies/ccydets.h"
+#include "forms/currencies/fxgainloss.h"
+#include "forms/currencies/ratedets.h"
+#include "forms/currencies/rates.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -42,6 +48,10 @@ const std::vector<FormEntry>& first_forms() {
         {"TFClpBd2", [] { return new TFClpBd2; }},
         {"TFPtg", [] { return new TFPtg; }},
         {"TFpdets", [] { return new TFpdets; }},
+        {"TFRates", [] { return new TFRates; }},
+        {"TFratedets", [] { return new TFratedets; }},
+        {"TFAccVals", [] { return new TFAccVals; }},
+        {"TFfxgainloss", [] { return new TFfxgainloss; }},
     };
     return list;
 }
@@ -49,6 +59,8 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"TFccies", [] { return new TFccies; }},
+        {"TFccydets", [] { return new TFccydets; }},
     };
     return list;
 }
