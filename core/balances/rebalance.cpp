@@ -104,7 +104,13 @@ bool rebalance(Core& core) {
     const bool reset_paths = core.settings.reset_paths;
     bool straddled = false;
     bool ok = run_undoable(core, [&] {
-        if (reset_paths) rebuild_group_paths(core);
+        if (reset_paths) {
+            // not a numbered step, but timed like one
+            timings.append({QStringLiteral("paths : group paths and memberships"), 0});
+            step_clock.start();
+            rebuild_group_paths(core);
+            close_timing();
+        }
         rebal_step(core, QStringLiteral("Generate repeater instances"));
         rebal_step(core, QString());
         gen_repeaters_to_horizon(core);
