@@ -68,12 +68,6 @@ void add_with_links(Core& core, const QHash<int, Link>& links, int accid) {
     insert_memberships(core, accid, groups);
 }
 
-}  // namespace
-
-void add_acc_to_groups(Core& core, int accid) { add_with_links(core, read_links(core), accid); }
-
-namespace {
-
 // Every account below a group paired with each group above it, with the distance (1 for
 // the parent): the walk up stops at the top (grpid 0) and at a group that does not exist, and
 // goes one step past the bound, so that a chain that never reaches the top shows.
@@ -89,6 +83,8 @@ QString memberships_up() {
 }
 
 }  // namespace
+
+void add_acc_to_groups(Core& core, int accid) { add_with_links(core, read_links(core), accid); }
 
 void rebuild_accingrp(Core& core) {
     exec_sql(core, QStringLiteral("DELETE FROM accingrp"));
