@@ -142,14 +142,15 @@ void build_period_figures(Core& core) {
 
     rebal_step(core, QStringLiteral("movtg for accs"));
     movtg_from_movtf(core);
+    // Every group's rows summed straight from the rows of the accounts below it (accingrp pairs
+    // each account with each group above it, and never lists a group as a member), without
+    // writing them to movtf first; the next step is still announced.
     rebal_step(core, QStringLiteral("accumulate for groups"));
-    run(QStringLiteral("DELETE FROM movtf"));
-    run(QStringLiteral("INSERT INTO movtf (accid, ccy, amtval, bfd, prepdnet, pdpayts, pdrcpts, pdtfrs, firstpstgdate , "
-                       "lastpstgdate ) SELECT a.grpid, g.ccy , g.amtval, g.bfd, g.prepdnet, g.pdpayts, g.pdrcpts, "
-                       "g.pdtfrs , g.firstpstgdate , g.lastpstgdate FROM accingrp a INNER JOIN movtg g on "
-                       "g.accid=a.accid"));
+    run(QStringLiteral("INSERT INTO movtg (accid, ccy, amtval, bfd, prepdnet, pdpayts, pdrcpts, pdtfrs, firstpstgdate, "
+                       "lastpstgdate) SELECT a.grpid, g.ccy, g.amtval, sum(g.bfd), sum(g.prepdnet), sum(g.pdpayts), "
+                       "sum(g.pdrcpts), sum(g.pdtfrs), min(g.firstpstgdate), max(g.lastpstgdate) FROM accingrp a "
+                       "INNER JOIN movtg g on g.accid=a.accid GROUP BY a.grpid, g.ccy, g.amtval"));
     rebal_step(core, QStringLiteral("movtg for grps"));
-    movtg_from_movtf(core);
     rebal_step(core, QStringLiteral("period bfd/cfd"));
     run(QStringLiteral("update movtg set pdbfd = bfd+prepdnet, pdcfd = bfd+prepdnet+pdpayts+pdrcpts+pdtfrs"));
     rebal_step(core, QStringLiteral("first/last posting dates"));

@@ -16,6 +16,8 @@
 //    postings dated 0.
 // The postings are read in one pass: grouped per object, currency, type and date range (before
 // From, From to To, after To) and then per object and currency, one fragment per row kind.
+// The groups' rows are summed from their accounts' rows in movtg directly; movtf is the
+// rebalance's own work table, which nothing else reads.
 
 #include "core/db/core.h"
 
