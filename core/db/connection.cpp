@@ -7,6 +7,7 @@
 #include "core/store/accounts.h"
 #include "core/db/config.h"
 #include "core/db/dbstatus.h"
+#include "core/db/indexes.h"
 #include "core/store/ids.h"
 #include "core/db/params.h"
 #include "core/db/runstate.h"
@@ -153,6 +154,7 @@ bool open_database(Core& core) {
             return fail();
         }
         if (!upgrade_database(core)) return fail();
+        ensure_program_indexes(core);
         next_txn_id(core);
         check_base_ccy(core);
         read_open_records(core);
