@@ -60,7 +60,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 namespace mintor::forms {
 
-void set_up_rows_grid(QTableView* grid, RowsModel* model) {
+void set_up_rows_grid(QTableView* grid, RowsModel* model, int stretch_column) {
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,8 +70,13 @@ void set_up_rows_grid(QTableView* grid, RowsModel* model) {
     grid->setWordWrap(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
+    if (stretch_column < 0) {
+        grid->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setSectionResizeMode(stretch_column, QHeaderView::Stretch);
+    }
 }
 
 void go_to_grid_row(QTableView* grid, int row) {
@@ -83,10 +88,16 @@ void go_to_grid_row(QTableView* grid, int row) {
 }
 
 void fit_grid_columns(QTableView* grid) {
-    grid->resizeColumnsToContents();
-    // a little air after each column's widest text
-    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
-        grid->setColumnWidth(c, grid->columnWidth(c) + 12);
+    if (!grid->model()) return;
+    QHeaderView* h = grid->horizontalHeader();
+    const int columns = grid->model()->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const bool stretching = h->sectionResizeMode(c) == QHeaderView::Stretch ||
+                                (c == columns - 1 && h->stretchLastSection());
+        if (stretching) continue;
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, grid->columnWidth(c) + 12);  // a little air after the widest text
+    }
 }
 
 }  // namespace mintor::forms

@@ -48,11 +48,12 @@ class QTableView;
 namespace mintor::forms {
 
 // Sets a list grid up over the model: whole rows selected one at a time, nothing edited, no
-// row numbers, rows as high as the font, the last column taking the room left.
-void set_up_rows_grid(QTableView* grid, RowsModel* model);
+// row numbers, rows as high as the font, one column (the last unless another is named)
+// taking the room left.
+void set_up_rows_grid(QTableView* grid, RowsModel* model, int stretch_column = -1);
 // Makes the row current and selected (nothing when it is out of range).
 void go_to_grid_row(QTableView* grid, int row);
-// Sizes the columns to their texts (headers included).
+// Sizes the columns to their texts (headers included); the stretching one takes the rest.
 void fit_grid_columns(QTableView* grid);
 
 }  // namespace mintor::forms

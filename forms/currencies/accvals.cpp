@@ -49,7 +49,7 @@ QLabel* figure_label(QWidget* parent, const char* name) {
 QTableView* grid(QWidget* parent, const char* name, RowsModel* model) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
-    set_up_rows_grid(g, model);
+    set_up_rows_grid(g, model, 0);  // the names take the room the figures leave
     return g;
 }
 
@@ -96,14 +96,12 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
                              this);
     ExtQuery->setObjectName(QStringLiteral("ExtQuery"));
     ExtGrid = grid(TabSheet1, "ExtGrid", ExtQuery);
-    ExtGrid->horizontalHeader()->setStretchLastSection(false);
     (new QVBoxLayout(TabSheet1))->addWidget(ExtGrid);
 
     IntQuery = new RowsModel(
         {{QStringLiteral("Account name")}, {QStringLiteral("B/fd"), true}, {QStringLiteral("Balance (value)"), true}}, this);
     IntQuery->setObjectName(QStringLiteral("IntQuery"));
     IntGrid = grid(TabSheet2, "IntGrid", IntQuery);
-    IntGrid->horizontalHeader()->setStretchLastSection(false);
     (new QVBoxLayout(TabSheet2))->addWidget(IntGrid);
 
     NotesMemo = new QPlainTextEdit(TabSheet3);

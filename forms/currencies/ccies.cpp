@@ -55,7 +55,7 @@ TFccies::TFccies(QWidget* parent) : QDialog(parent) {
     Query1->setObjectName(QStringLiteral("Query1"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    set_up_rows_grid(DBGrid1, Query1);
+    set_up_rows_grid(DBGrid1, Query1, 1);
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     top->addWidget(DBGrid1, 1);
