@@ -54,7 +54,9 @@ double ask_rate(Core& core, const QString& ccy, Date date) {
                       QStringLiteral("\n") + QStringLiteral("for ") + ccy + QStringLiteral(" on ") + format_date(date),
                   text))
         return 0.0;
-    double stored = 0.0;
+    // a typed rate that is not one is said as the rate entry says it
+    double typed = 0.0, stored = 0.0;
+    if (!typed_rate_ok(text, typed)) return 0.0;
     return add_rate(core, ccy, date, text, &stored) ? stored : 0.0;
 }
 

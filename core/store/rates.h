@@ -20,7 +20,7 @@ double get_rate(Core& core, const QString& ccy, qwel::Date date);
 // for <ccy> on <date>" and gives false.
 bool rate_for(Core& core, const QString& ccy, qwel::Date date, double& rate);
 // Asks for the mid-market rate of the currency on the date and stores it with add_rate;
-// the stored rate, or 0.
+// the stored rate, or 0. A typed text that is not a rate is said as typed_rate_ok says it.
 double ask_rate(Core& core, const QString& ccy, qwel::Date date);
 // Stores the rate typed as text, replacing a rate of the same currency and date. The text,
 // blanks trimmed, must be a finite floating-point number with "." as its decimal point

@@ -73,10 +73,21 @@ TEST_F(RatesTest, NoRateAsksForOne) {
     EXPECT_EQ(host.questions(), QStringList{prompt});
     EXPECT_EQ(stored(20240305), 1.3);
 
-    for (const testing_support::Answer& a : {testing_support::Answer(Cancel{}), testing_support::Answer(QString("abc"))}) {
+    struct Case {
+        testing_support::Answer answer;
+        QString said;
+    };
+    const Case cases[] = {
+        {Cancel{}, ""},
+        {QString("abc"), "Invalid rate \"abc\" - type a number greater than 0 (eg 1.25)"},
+        {QString("1,3"), "Invalid rate \"1,3\" - type the rate with a point as its decimal separator and no commas (eg 1.25)"},
+        {QString("-2"), "Rate must be > 0"},
+    };
+    for (const Case& c : cases) {
         host.clear();
-        host.answer(a);
+        host.answer(c.answer);
         EXPECT_EQ(get_rate(core(), "JPY", day), 0.0);
+        EXPECT_EQ(host.messages(), c.said.isEmpty() ? QStringList{} : QStringList{c.said});
     }
     EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'JPY'"), 0);
 }
