@@ -139,13 +139,17 @@ int cmd_postings(const Options& o) {
             out(QStringLiteral("Totals  ") + qwel::format_amount_signed(list.totals.credits) + QStringLiteral("  ") +
                 qwel::format_amount_signed(list.totals.debits) + QStringLiteral("  Net = ") +
                 qwel::format_amount_signed(list.totals.net));
-        QString timing = QStringLiteral("opened in %1 s (refresh %2 s").arg(open_ms / 1000.0, 0, 'f', 3).arg(refreshed_ms / 1000.0, 0, 'f', 3);
+        QString timing = QStringLiteral("opened in %1 s (refresh %2 s")
+                             .arg(open_ms / 1000.0, 0, 'f', 3)
+                             .arg(refreshed_ms / 1000.0, 0, 'f', 3);
         if (list.running)
-            timing += QStringLiteral(", running balances: %1 postings written, final balance %2")
+            timing += QStringLiteral("; running balances: %1 postings written, final balance %2")
                           .arg(list.rows_written)
                           .arg(qwel::format_amount(list.final_balance));
-        err(timing + QStringLiteral(")"));
+        QElapsedTimer committing;
+        committing.start();
         commit_work(core);
+        err(timing + QStringLiteral("); committed in %1 s").arg(committing.elapsed() / 1000.0, 0, 'f', 3));
     } catch (const DbError& e) {
         err(e.report());
         rc = 1;

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "core/db/runstate.h"
+#include "core/db/transactions.h"
 #include "forms/balances/pstgs.h"
 #include "forms/common/clicklabel.h"
 #include "forms/common/mydbgridb.h"
@@ -280,6 +281,29 @@ TEST_F(PstgsFormTest, TheSweepAsksAndStopsWithoutTheInputForm) {
     EXPECT_EQ(host.questions(),
               QStringList{"Sweep to this account : via Sale/Rcpt or via Transfer? [Sale/Rcpt/Transfer]"});
     EXPECT_EQ(txns(), 1) << "nothing saved";
+}
+
+TEST_F(PstgsFormTest, TheGridReadsRowsAsItShowsThemAndACommitElsewhereAsksForARefresh) {
+    for (int i = 0; i < 450; ++i)
+        sql(QStringLiteral("insert into pstg (txnid, objid, txntype, amt, pstgdate, seq, ccy, contra) values (%1, %2, "
+                           "'P', -100, 20240201, %1, 'GBP', %3)")
+                .arg(1000 + i)
+                .arg(bank)
+                .arg(shop));
+    form->open_postings(bank);
+    EXPECT_EQ(form->Panel5->text(), "450 items  ");
+    EXPECT_LT(form->Query1->rowCount(), 450) << "not every row is read at once";
+    EXPECT_GT(form->Query1->rowCount(), 0);
+    // another window commits: the open statement is gone
+    mintor::commit_work(core());
+    form->go_to_row(449);
+    EXPECT_TRUE(form->Query1->lost());
+    EXPECT_TRUE(form->RfrOsLbl->isVisibleTo(form));
+    emit form->RfrOsLbl->clicked();
+    EXPECT_FALSE(form->RfrOsLbl->isVisibleTo(form));
+    form->go_to_row(449);
+    EXPECT_EQ(form->current_row(), 449);
+    EXPECT_EQ(form->current_posting()->txnid, 1449);
 }
 
 TEST_F(PstgsFormTest, TheDiaryAndTheHooksTheOtherWindowsCall) {
