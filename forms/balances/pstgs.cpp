@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSqlError>
 #include <QTableView>
 #include <QToolButton>
@@ -339,6 +340,9 @@ void TFPstgs::build_widgets() {
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { align_totals(); });
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { align_totals(); });
     connect(Query1, &PostingsModel::query_lost, this, [this] { RfrOsLbl->show(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    setFocusProxy(DBGrid1);
 }
 
 void TFPstgs::build_menus() {
@@ -584,6 +588,7 @@ void TFPstgs::open_postings(int acc_id) {
     show();
     raise();
     activateWindow();
+    DBGrid1->setFocus();
 }
 
 void TFPstgs::open_postings_at(int acc_id, int txn_id) {
@@ -608,9 +613,11 @@ void TFPstgs::open_postings_at(int acc_id, int txn_id) {
     Button2->setEnabled(list_->acc.type2 != kTypeCounterparty);
     fill_channel_box();
     refresh_postings(false, txn_id);
+    if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
+    DBGrid1->setFocus();
 }
 
 void TFPstgs::fill_channel_box() {
@@ -681,6 +688,8 @@ void TFPstgs::refresh_postings(bool running, int txn_id) {
 }
 
 void TFPstgs::refresh_keeping(bool running) {
+    // the place in the list is kept by its posting; a closed list has none
+    if (!Query1->is_open()) trace(QStringLiteral("pstgs.push_posn : query1 inactive"));
     const PostingRow* r = current_posting();
     refresh_postings(running, r ? r->txnid : 0);
 }
@@ -782,8 +791,9 @@ void TFPstgs::align_totals() {
             return;
         }
         l->adjustSize();
-        const int right = DBGrid1->columnViewportPosition(column) + DBGrid1->columnWidth(column) +
-                          DBGrid1->viewport()->mapTo(DBGrid1->parentWidget(), QPoint(0, 0)).x() - 3;
+        const int grid_left = DBGrid1->viewport()->mapTo(DBGrid1->parentWidget(), QPoint(0, 0)).x() -
+                              l->parentWidget()->x();
+        const int right = grid_left + DBGrid1->columnViewportPosition(column) + DBGrid1->columnWidth(column) - 4;
         l->move(std::max(0, right - l->width()), 2);
         l->show();
     };
