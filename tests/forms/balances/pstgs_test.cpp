@@ -202,6 +202,29 @@ TEST_F(PstgsFormTest, AssigningACategoryToTheSelection) {
     EXPECT_EQ(read(a).accid4, food);
     EXPECT_TRUE(core().run.rebal_needed);
     EXPECT_EQ(form->current_posting()->txnid, b);
+
+    // nothing selected; then the whole list
+    auto pick = [](const char* name) {
+        forms_testing::on_next_modal([name](QWidget* d) {
+            auto* box = d->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+            ASSERT_NE(box, nullptr);
+            box->setCurrentIndex(box->findText(QString::fromLatin1(name)));
+            d->findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+    form->DBGrid1->clearSelection();
+    pick("Savings");
+    host.clear();
+    host.answer(1);
+    action("AssignCategory1")->trigger();
+    EXPECT_EQ(host.messages(), QStringList{"No items selected (use CTRL+Click to select)"});
+    EXPECT_EQ(read(a).accid4, food);
+    pick("Savings");
+    host.clear();
+    host.answer(2);
+    action("AssignCategory1")->trigger();
+    EXPECT_EQ(read(a).accid4, savings);
+    EXPECT_EQ(read(b).accid4, savings);
 }
 
 TEST_F(PstgsFormTest, TotalsAndPositioning) {
