@@ -19,57 +19,55 @@ QString Chart::ccy_of(int id) const {
     return kBaseCcy;
 }
 
+int Chart::type2_of(int id) const {
+    for (const ChartRow& r : rows)
+        if (r.id == id) return r.type2;
+    return 0;
+}
+
 int Chart::channel_of(int accid, char type) const {
     for (const ChannelRow& c : channels)
         if (c.accid == accid && c.type == QChar::fromLatin1(type)) return c.chnum;
     return 0;
 }
 
-namespace {
+int ChartBuilder::group(const QString& name, int type2, int parent) {
+    ChartRow r;
+    r.id = next++;
+    r.name = name;
+    r.ccy = kBaseCcy;
+    r.type2 = type2;
+    r.grpid = parent;
+    r.allowpos = 1;
+    r.allowneg = 1;
+    c.rows.push_back(r);
+    return r.id;
+}
 
-class Builder {
-public:
-    Chart c;
-    int next = 1;
+int ChartBuilder::account(const QString& name, int type2, int parent, const QString& ccy, qint64 bfd,
+                          bool may_be_negative, bool may_be_positive) {
+    ChartRow r;
+    r.id = next++;
+    r.name = name;
+    r.ccy = ccy;
+    r.type2 = type2;
+    r.grpid = parent;
+    r.bfdbal = bfd;
+    r.allowneg = may_be_negative ? 1 : 0;
+    r.allowpos = may_be_positive ? 1 : 0;
+    c.rows.push_back(r);
+    c.names.insert(name, r.id);
+    return r.id;
+}
 
-    int group(const QString& name, int type2, int parent) {
-        ChartRow r;
-        r.id = next++;
-        r.name = name;
-        r.ccy = kBaseCcy;
-        r.type2 = type2;
-        r.grpid = parent;
-        r.allowpos = 1;
-        r.allowneg = 1;
-        c.rows.push_back(r);
-        return r.id;
-    }
-    int account(const QString& name, int type2, int parent, const QString& ccy = kBaseCcy, qint64 bfd = 0,
-                bool may_be_negative = false, bool may_be_positive = true) {
-        ChartRow r;
-        r.id = next++;
-        r.name = name;
-        r.ccy = ccy;
-        r.type2 = type2;
-        r.grpid = parent;
-        r.bfdbal = bfd;
-        r.allowneg = may_be_negative ? 1 : 0;
-        r.allowpos = may_be_positive ? 1 : 0;
-        c.rows.push_back(r);
-        c.names.insert(name, r.id);
-        return r.id;
-    }
-    ChartRow& row(int id) {
-        for (ChartRow& r : c.rows)
-            if (r.id == id) return r;
-        throw std::logic_error("no row");
-    }
-};
-
-}  // namespace
+ChartRow& ChartBuilder::row(int id) {
+    for (ChartRow& r : c.rows)
+        if (r.id == id) return r;
+    throw std::logic_error("no row");
+}
 
 Chart build_chart() {
-    Builder b;
+    ChartBuilder b;
     Chart& c = b.c;
     const QString eur = QStringLiteral("EUR"), usd = QStringLiteral("USD"), chf = QStringLiteral("CHF");
 
@@ -196,6 +194,7 @@ Chart build_chart() {
     for (int sub : sub_ids)
         for (const char* leaf : {"Local", "National", "Online"}) b.group(QString::fromLatin1(leaf), 9, sub);
     c.cpty_base = b.next;
+    c.generated_cpties = kCpties;
 
     // Providers: the banks hold the accounts and cards; cash is held with no-one.
     int bank_no = 0;
@@ -203,10 +202,10 @@ Chart build_chart() {
         if (r.type2 == 1 && r.grpid != cash) r.accwith = c.cpty(5, 2, bank_no++ % 8);
 
     c.channels = {
-        {1, c.id(QStringLiteral("Main current")), QStringLiteral("Debit card"), QStringLiteral("P")},
-        {2, c.id(QStringLiteral("Joint current")), QStringLiteral("Debit card"), QStringLiteral("P")},
-        {3, c.id(QStringLiteral("Business current")), QStringLiteral("Debit card"), QStringLiteral("P")},
-        {4, c.id(QStringLiteral("Main current")), QStringLiteral("Online banking"), QStringLiteral("X")},
+        {1, c.id(QStringLiteral("Main current")), QStringLiteral("Debit card"), QStringLiteral("P"), QString(), false},
+        {2, c.id(QStringLiteral("Joint current")), QStringLiteral("Debit card"), QStringLiteral("P"), QString(), false},
+        {3, c.id(QStringLiteral("Business current")), QStringLiteral("Debit card"), QStringLiteral("P"), QString(), false},
+        {4, c.id(QStringLiteral("Main current")), QStringLiteral("Online banking"), QStringLiteral("X"), QString(), false},
     };
 
     auto pair = [&](const char* from, const char* to, const char* narrative, int weight = 1, int factor = 1) {
@@ -255,7 +254,20 @@ int instance_date(const Repeater& r, int n) {
     }
 }
 
-std::vector<Repeater> choose_repeaters(const Chart& c, qint64 txns) {
+void settle_repeater(Repeater& r, int last_day) {
+    r.gento = 0;
+    for (int i = 1;; ++i) {
+        const int d = instance_date(r, i);
+        if ((r.enddate != 0 && d > r.enddate) || (r.rptct > 0 && i > r.rptct)) {
+            r.active = false;
+            break;
+        }
+        r.gento = i;
+        if (d > last_day) break;
+    }
+}
+
+std::vector<Repeater> choose_repeaters(const Chart& c, qint64 txns, int last_day) {
     auto rp = [&](const char* narrative, char type, char freq, int inc, int start, qint64 amt, const char* acc1,
                   int acc2, const char* acc4, int chnum = 0) {
         Repeater r;
@@ -308,18 +320,7 @@ std::vector<Repeater> choose_repeaters(const Chart& c, qint64 txns) {
     std::vector<Repeater> taken;
     qint64 budget = txns / 20;
     for (Repeater r : all) {
-        // what generation up to the last day leaves: the first instance after it is written
-        // too; an end date or count reached makes the repeater inactive
-        r.gento = 0;
-        for (int i = 1;; ++i) {
-            const int d = instance_date(r, i);
-            if ((r.enddate != 0 && d > r.enddate) || (r.rptct > 0 && i > r.rptct)) {
-                r.active = false;
-                break;
-            }
-            r.gento = i;
-            if (d > kLastDay) break;
-        }
+        settle_repeater(r, last_day);
         if (r.gento > budget) break;
         budget -= r.gento;
         r.id = int(taken.size()) + 1;

@@ -1,6 +1,7 @@
 #pragma once
-// The chart of accounts and the repeaters of the synthetic ledger: fixed, the same for every
-// seed and size (only the repeaters taken depend on the size).
+// The chart of accounts and the repeaters of the benchmark's synthetic ledger: fixed, the same
+// for every seed and size (only the repeaters taken depend on the size); and what the demo's
+// chart is made with.
 
 #include <QHash>
 #include <QString>
@@ -47,6 +48,8 @@ struct TransferPair {
 struct ChannelRow {
     int chnum = 0, accid = 0;
     QString name, type;
+    QString note;
+    bool closed = false;
 };
 
 struct Chart {
@@ -61,6 +64,7 @@ struct Chart {
     std::vector<ChannelRow> channels;
     QStringList cpty_sub_names;                       // one per trade
     std::vector<int> cpty_sub_expense, cpty_sub_income;  // the category usual with a trade
+    int generated_cpties = 0;  // counterparties written by number (the benchmark's kCpties); 0 = none
     int cpty_base = 0;       // id of counterparty 0; counterparty k is cpty_base + k
     int cpty_leaf_base = 0;  // id of leaf group 0; counterparty k is in leaf k / kCptyPerLeaf
     int default_pot = 0;
@@ -68,6 +72,7 @@ struct Chart {
 
     int id(const QString& name) const;
     QString ccy_of(int id) const;
+    int type2_of(int id) const;  // 0 for an id not in rows
     // Channel of the given type ('P' payments, 'X' both) of an external account; 0 = none.
     int channel_of(int accid, char type) const;
     int cpty(int top, int sub, int j) const { return cpty_base + top * kCptyPerTop + sub * kCptyPerSub + j; }
@@ -75,6 +80,18 @@ struct Chart {
 };
 
 Chart build_chart();
+
+// Builds a chart row by row, ids from 1 in order.
+class ChartBuilder {
+public:
+    Chart c;
+    int next = 1;
+
+    int group(const QString& name, int type2, int parent);
+    int account(const QString& name, int type2, int parent, const QString& ccy = kBaseCcy, qint64 bfd = 0,
+                bool may_be_negative = false, bool may_be_positive = true);
+    ChartRow& row(int id);
+};
 
 struct Repeater {
     int id = 0, startdate = 0, enddate = 0;
@@ -91,8 +108,11 @@ struct Repeater {
 // Date of instance n: the start date stepped n - 1 times (the catalogue keeps days to 28 and
 // has no 29 February, so no step needs carrying into the next month).
 int instance_date(const Repeater& r, int n);
-// The repeaters of a ledger of txns transactions, generated up to the last day of the data
-// (gento and active as generation leaves them); their instances take at most 5% of txns.
-std::vector<Repeater> choose_repeaters(const Chart& chart, qint64 txns);
+// Sets gento and active as generation up to last_day leaves them: the first instance after
+// last_day is written too; an end date or count reached makes the repeater inactive.
+void settle_repeater(Repeater& r, int last_day);
+// The repeaters of a ledger of txns transactions, generated up to the last day of the data;
+// their instances take at most 5% of txns.
+std::vector<Repeater> choose_repeaters(const Chart& chart, qint64 txns, int last_day);
 
 }  // namespace mintor_bench

@@ -9,13 +9,17 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "bench/chart.h"
+#include "bench/generator_steps.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
+#include "qwellib/dates.h"
 #include "qwellib/text.h"
 
 namespace mintor_bench {
@@ -24,43 +28,30 @@ using mintor::Core;
 using mintor::exec_sql;
 using mintor::query_int64;
 
-namespace {
-
-// ---------------------------------------------------------------------------------------
-// Pseudo-random numbers inside the database: a hash of the row number, the seed and a salt
-// (one salt per independent choice), made of exclusive-or with a constant and
-// multiplication modulo a prime, three rounds. Every intermediate value stays below 2^62.
+namespace detail {
 
 constexpr qint64 kP[4] = {2147483647, 2147483629, 2147483587, 2147483579};
 constexpr qint64 kA[3] = {1103515245, 1930840001, 2088630007};
 constexpr qint64 kX[3] = {0x5bd1e995, 0x2545F491, 0x1b873593};
 
-class Rnd {
-public:
-    explicit Rnd(std::uint32_t seed) : offset_((qint64(seed) * 1000003) % kP[0]) {}
+Rnd::Rnd(std::uint32_t seed) : offset_((qint64(seed) * 1000003) % kP[0]) {}
 
-    // An integer 0 .. 2^31-2 for the integer expression n (0 or more) and salt (0..63).
-    QString h(const QString& n, int salt) const {
-        QString x = QStringLiteral("mod(%1 * 64 + %2, %3)").arg(n).arg(offset_ + salt).arg(kP[0]);
-        for (int i = 0; i < 3; ++i)
-            x = QStringLiteral("mod(bin_xor(%1, %2) * %3, %4)").arg(x).arg(kX[i]).arg(kA[i]).arg(kP[i + 1]);
-        return x;
-    }
-    // A double in [0, 1).
-    QString u(const QString& n, int salt) const { return QStringLiteral("(%1 / 2147483647e0)").arg(h(n, salt)); }
-    // An integer 0 .. k-1 drawn with density falling off as power e (1 = uniform).
-    QString skew(const QString& n, int salt, int k, double e) const {
-        return QStringLiteral("cast(floor(%1 * power(%2, %3)) as integer)").arg(k).arg(u(n, salt)).arg(e);
-    }
+QString Rnd::h(const QString& n, int salt) const {
+    QString x = QStringLiteral("mod(%1 * 64 + %2, %3)").arg(n).arg(offset_ + salt).arg(kP[0]);
+    for (int i = 0; i < 3; ++i)
+        x = QStringLiteral("mod(bin_xor(%1, %2) * %3, %4)").arg(x).arg(kX[i]).arg(kA[i]).arg(kP[i + 1]);
+    return x;
+}
 
-private:
-    qint64 offset_;
-};
+QString Rnd::u(const QString& n, int salt) const { return QStringLiteral("(%1 / 2147483647e0)").arg(h(n, salt)); }
+
+QString Rnd::skew(const QString& n, int salt, int k, double e) const {
+    return QStringLiteral("cast(floor(%1 * power(%2, %3)) as integer)").arg(k).arg(u(n, salt)).arg(e);
+}
 
 QString num(qint64 v) { return QString::number(v); }
 
-// An index 0 .. weights.size()-1 chosen with the given weights from the random integer h:
-// one slot per unit of weight, looked up by decode (which evaluates h once).
+// One slot per unit of weight, looked up by decode (which evaluates h once).
 QString weighted(const QString& h, const std::vector<int>& weights) {
     int total = 0;
     QString s;
@@ -68,16 +59,15 @@ QString weighted(const QString& h, const std::vector<int>& weights) {
         for (int k = 0; k < weights[i]; ++k) s += QStringLiteral(", %1, %2").arg(total++).arg(i);
     return QStringLiteral("decode(mod(%1, %2)%3, 0)").arg(h).arg(total).arg(s);
 }
+
 QString q(const QString& s) { return qwel::sql_quote(s); }
 
-// decode(sel, 0, v0, 1, v1, ..., dflt)
 QString decode(const QString& sel, const QStringList& values, const QString& dflt) {
     QString s = QStringLiteral("decode(") + sel;
     for (int i = 0; i < values.size(); ++i) s += QStringLiteral(", %1, %2").arg(i).arg(values[i]);
     return s + QStringLiteral(", ") + dflt + QStringLiteral(")");
 }
 
-// yyyymmdd of a DATE expression, and a DATE from a yyyymmdd expression.
 QString ymd_of(const QString& d) {
     return QStringLiteral("(extract(year from %1) * 10000 + extract(month from %1) * 100 + extract(day from %1))").arg(d);
 }
@@ -86,16 +76,13 @@ QString date_of(const QString& ymd) {
                           "from 5 for 2) || '-' || substring(cast(%1 as varchar(8)) from 7 for 2) as date)")
         .arg(ymd);
 }
+QString date_literal(int ymd) { return QStringLiteral("date '%1'").arg(qwel::format_date_int(ymd)); }
 
-// Row numbers 0 .. count-1 as column n of the table expression "g", with further columns
-// computed from the row number: cols are (name, expression) pairs in which "#" stands for
-// the row number. The rows come from a recursive CTE that counts up within blocks of a
-// thousand (the recursion depth stays under the server's limit of 1024), and the columns of
-// a recursive CTE are computed once per row, where those of a derived table would be
-// computed again at every reference.
-using Cols = std::vector<std::pair<QString, QString>>;
-
-QString numbers(qint64 count, const Cols& cols = {}) {
+// The rows come from a recursive CTE that counts up within blocks of a thousand (the
+// recursion depth stays under the server's limit of 1024), and the columns of a recursive
+// CTE are computed once per row, where those of a derived table would be computed again at
+// every reference.
+QString numbers(qint64 count, const Cols& cols) {
     QString anchor = count <= 1000000
                          ? QStringLiteral("select n * 1000 as n from d where n * 1000 < %1").arg(count)
                          : QStringLiteral("select (a.n * 1000 + b.n) * 1000 as n from d a cross join d b where "
@@ -122,43 +109,19 @@ QString round_half_even(const QString& x) {
         .arg(x);
 }
 
-// ---------------------------------------------------------------------------------------
+}  // namespace detail
 
-class Generator {
-public:
-    Generator(Core& core, const GeneratorOptions& o) : core_(core), opts_(o), rnd_(o.seed) {}
-    bool run();
+using namespace detail;
 
-private:
-    void step(const char* what);
-    void run_sql(const QString& s) {
-        if (qEnvironmentVariableIsSet("MINTOR_BENCH_SQL")) std::fprintf(stderr, "%s;\n", qUtf8Printable(s));
-        exec_sql(core_, s);
-    }
-    void commit() { mintor::commit_work(core_); }
+Generator::Generator(Core& core, const GeneratorOptions& o, Plan plan)
+    : core_(core), opts_(o), plan_(std::move(plan)), rnd_(o.seed) {}
 
-    void write_currencies();
-    void write_accounts();
-    void write_repeaters();
-    void write_plain_txns();
-    void write_instances();
-    void value_foreign();
-    void write_postings();
-    void write_extras();
-    void set_secondary_indexes(bool active);
-    void keep_settings();
+void Generator::run_sql(const QString& s) {
+    if (qEnvironmentVariableIsSet("MINTOR_BENCH_SQL")) std::fprintf(stderr, "%s;\n", qUtf8Printable(s));
+    exec_sql(core_, s);
+}
 
-    Core& core_;
-    GeneratorOptions opts_;
-    Rnd rnd_;
-    Chart chart_;
-    std::vector<Repeater> repeaters_;
-    qint64 plain_ = 0;      // plain transactions: ids 1 .. plain_
-    qint64 instances_ = 0;  // repeater instances: ids plain_ + 1 .. txns
-    QStringList inactive_;  // indexes switched off while loading
-    QElapsedTimer step_timer_, total_timer_;
-    QString step_name_;
-};
+void Generator::commit() { mintor::commit_work(core_); }
 
 void Generator::step(const char* what) {
     if (opts_.verbose && !step_name_.isEmpty())
@@ -175,13 +138,12 @@ bool Generator::run() {
             query_int64(core_, QStringLiteral("select count(*) from pstg")) +
             query_int64(core_, QStringLiteral("select count(*) from ccy")) >
         0) {
-        std::fprintf(stderr, "mintor-bench-gen: the ledger is not empty; give it a freshly created ledger\n");
+        std::fprintf(stderr, "%s: the ledger is not empty; give it a freshly created ledger\n",
+                     opts_.profile == Profile::Demo ? "create-demo" : "mintor-bench-gen");
         return false;
     }
-    chart_ = build_chart();
-    repeaters_ = choose_repeaters(chart_, opts_.txns);
-    for (const Repeater& r : repeaters_) instances_ += r.gento;
-    plain_ = opts_.txns - instances_;
+    for (const Repeater& r : plan_.repeaters) instances_ += r.gento;
+    const bool demo = opts_.profile == Profile::Demo;
 
     step("currencies and daily rates");
     write_currencies();
@@ -194,15 +156,29 @@ bool Generator::run() {
     bool ok = false;
     try {
         step("transactions");
-        write_plain_txns();
+        const QString x = QStringLiteral("#");
+        write_plain_txns(plan_.patterns.empty() ? benchmark_draw(x) : pattern_draw(plan_.patterns, x), plan_.plain,
+                         plan_.first_day, plan_.days, 1, 0);
         step("repeater instances");
         write_instances();
+        last_id_ = plan_.plain + instances_;
+        if (demo) {
+            step("holidays and Christmas");
+            write_occasions();
+        }
         step("foreign values");
         value_foreign();
         step("postings");
         write_postings();
+        if (demo) {
+            step("card repayments, savings, cash");
+            keep_balances();
+            step("reconciled balances");
+            reconcile_balances();
+        }
         step("journal flags, links, reminders");
         write_extras();
+        if (demo) drop_done_reminders();
         step("commit");
         keep_settings();
         commit();
@@ -218,7 +194,8 @@ bool Generator::run() {
     step("");
     if (opts_.verbose)
         std::printf("  %-34s %8.2f s  (%lld transactions, %lld postings)\n", "generated in",
-                    total_timer_.nsecsElapsed() / 1e9, static_cast<long long>(opts_.txns),
+                    total_timer_.nsecsElapsed() / 1e9,
+                    static_cast<long long>(query_int64(core_, QStringLiteral("select count(*) from txn"))),
                     static_cast<long long>(query_int64(core_, QStringLiteral("select count(*) from pstg"))));
     return ok;
 }
@@ -245,15 +222,15 @@ void Generator::set_secondary_indexes(bool active) {
 
 void Generator::write_currencies() {
     run_sql(QStringLiteral("insert into ccy (id, \"NAME\", base) values (%1, 'Pound Sterling', 1)").arg(q(kBaseCcy)));
-    // Daily mid rates per pound from the day before the first transaction to a year after
-    // the last: a slow swing, a yearly one and a little daily noise, to four places.
-    const int first = -1, days = kDays + 367;
+    // Daily mid rates per pound from the day before the first transaction: a slow swing, a
+    // yearly one and a little daily noise, to four places.
+    const int first = -1, days = plan_.rate_days;
     int salt = 40;
-    for (const ForeignCcy& c : kForeignCcys) {
+    for (const ForeignCcy& c : plan_.foreign) {
         run_sql(QStringLiteral("insert into ccy (id, \"NAME\", base) values (%1, %2, 0)").arg(q(c.code), q(c.name)));
         std::uint32_t s = opts_.seed * 2654435761u + std::uint32_t(salt) * 40503u;
         double phase1 = (s % 6283) / 1000.0, phase2 = ((s / 6283) % 6283) / 1000.0;
-        QString day = QStringLiteral("dateadd(day, n + %1, date '2016-01-01')").arg(first);
+        QString day = QStringLiteral("dateadd(day, n + %1, %2)").arg(first).arg(date_literal(plan_.first_day));
         run_sql(QStringLiteral("insert into rate (ccycode, rdate, rate) ") + numbers(days) +
                 QStringLiteral("select %1, %2, round(%3 * (1 + 0.06 * sin(n / 232.5 + %4) + 0.025 * sin(n / 58.1 + %5) "
                                "+ 0.008 * (%6 - 0.5)), 4) from g")
@@ -271,9 +248,11 @@ void Generator::write_accounts() {
         "insert into account (id, name, ccy, desig, type2, btype, isgrp, grpid, bfdbal, bfdval, reconciled, opendate, "
         "closedate, allownegbal, allowposbal, sweepto, accwith, cptypays, cptyrcvs, payerdftpot, payeedftpot, dmtlock, "
         "note, createts, editts, fav, pottype, path) ");
-    const QString stamp = QStringLiteral("timestamp '2016-01-01 09:00:00'");
+    const QString stamp = QStringLiteral("timestamp '%1 09:00:00'").arg(qwel::format_date_int(plan_.first_day));
+    const int day_before = ymd_add_days(plan_.first_day, -1);
+    const Chart& c = plan_.chart;
     // The fixed chart, a hundred rows a statement (a statement may hold at most 255 selects).
-    const auto& rows = chart_.rows;
+    const auto& rows = c.rows;
     for (size_t i = 0; i < rows.size(); i += 100) {
         QStringList sel;
         for (size_t j = i; j < rows.size() && j < i + 100; ++j) {
@@ -291,7 +270,7 @@ void Generator::write_accounts() {
                        .arg(grp ? 1 : 0)
                        .arg(a.grpid)
                        .arg(a.bfdbal)
-                       .arg(grp ? 0 : kFirstDay)
+                       .arg(grp ? 0 : plan_.first_day)
                        .arg(a.allowneg)
                        .arg(a.allowpos)
                        .arg(a.accwith)
@@ -303,36 +282,44 @@ void Generator::write_accounts() {
         run_sql(cols + sel.join(QStringLiteral(" union all ")));
     }
 
-    // Counterparties: kCptyPerLeaf to each leaf group, named after their trade.
-    const Chart& c = chart_;
-    QStringList trade;
-    for (const QString& s : c.cpty_sub_names) trade << q(s);
-    const QString k = QStringLiteral("n");
-    run_sql(cols + numbers(kCpties) +
-            QStringLiteral("select %1 + n, %2 || ' ' || lpad(cast(n + 1 as varchar(5)), 4, '0'), %3, '', 4, 4, 0, "
-                           "%4 + n / %5, 0, 0, '', %6, 99999999, 0, 1, 0, 0, case when n >= %7 then 1 else 0 end, "
-                           "case when n < %8 then 1 else 0 end, 0, 0, 0, '', %9, %9, 0, 0, ' ' from g")
-                .arg(c.cpty_base)
-                .arg(decode(k + QStringLiteral(" / ") + num(kCptyPerSub), trade, QStringLiteral("'Other'")))
-                .arg(q(kBaseCcy))
-                .arg(c.cpty_leaf_base)
-                .arg(kCptyPerLeaf)
-                .arg(kFirstDay)
-                .arg(kPayersFrom)
-                .arg(kPayeesTo)
-                .arg(stamp));
+    // Counterparties written by number: kCptyPerLeaf to each leaf group, named after their trade.
+    if (c.generated_cpties > 0) {
+        QStringList trade;
+        for (const QString& s : c.cpty_sub_names) trade << q(s);
+        const QString k = QStringLiteral("n");
+        run_sql(cols + numbers(c.generated_cpties) +
+                QStringLiteral("select %1 + n, %2 || ' ' || lpad(cast(n + 1 as varchar(5)), 4, '0'), %3, '', 4, 4, 0, "
+                               "%4 + n / %5, 0, 0, '', %6, 99999999, 0, 1, 0, 0, case when n >= %7 then 1 else 0 end, "
+                               "case when n < %8 then 1 else 0 end, 0, 0, 0, '', %9, %9, 0, 0, ' ' from g")
+                    .arg(c.cpty_base)
+                    .arg(decode(k + QStringLiteral(" / ") + num(kCptyPerSub), trade, QStringLiteral("'Other'")))
+                    .arg(q(kBaseCcy))
+                    .arg(c.cpty_leaf_base)
+                    .arg(kCptyPerLeaf)
+                    .arg(plan_.first_day)
+                    .arg(kPayersFrom)
+                    .arg(kPayeesTo)
+                    .arg(stamp));
+    }
 
     // Opening balances in the base currency: at the rate of the day before the first day.
     run_sql(QStringLiteral("update account set bfdval = bfdbal"));
     run_sql(QStringLiteral("update account a set bfdval = %1 where a.ccy <> %2 and a.bfdbal <> 0")
                 .arg(QStringLiteral("sign(a.bfdbal) * ") +
                          round_half_even(QStringLiteral("(abs(a.bfdbal) / (select r.rate from rate r where r.ccycode = "
-                                                        "a.ccy and r.rdate = 20151231))")),
+                                                        "a.ccy and r.rdate = %1))")
+                                             .arg(day_before)),
                      q(kBaseCcy)));
-    // The default pot holds what the external accounts held, so that the internal accounts
-    // add up to the external ones.
-    run_sql(QStringLiteral("update account set bfdbal = (select sum(bfdval) from account where type2 = 1) where id = %1")
-                .arg(c.default_pot));
+    // The default pot holds what the external accounts held (less what the other internal
+    // accounts hold), so that the internal accounts add up to the external ones.
+    bool others_hold = false;
+    for (const ChartRow& a : rows)
+        if ((a.type2 == 3 || a.type2 == 6) && a.id != c.default_pot && a.bfdbal != 0) others_hold = true;
+    run_sql(QStringLiteral("update account set bfdbal = (select sum(bfdval) from account where type2 = 1)%2 where id = %1")
+                .arg(c.default_pot)
+                .arg(others_hold ? QStringLiteral(" - (select sum(bfdbal) from account where type2 in (3, 6) and id <> %1)")
+                                       .arg(c.default_pot)
+                                 : QString()));
     run_sql(QStringLiteral("update account set bfdval = bfdbal where id = %1").arg(c.default_pot));
     // The providers of the external accounts know the first account held with them.
     run_sql(QStringLiteral("update account p set p.accwith = (select min(e.id) from account e where e.type2 = 1 and "
@@ -350,19 +337,23 @@ void Generator::write_accounts() {
 
     QStringList ch;
     for (const ChannelRow& r : c.channels)
-        ch << QStringLiteral("select %1, %2, cast(%3 as varchar(20)), cast('' as varchar(10)), 0, cast(%4 as char(1)) "
+        ch << QStringLiteral("select %1, %2, cast(%3 as varchar(20)), cast(%4 as varchar(%5)), %6, cast(%7 as char(1)) "
                              "from rdb$database")
                   .arg(r.chnum)
                   .arg(r.accid)
-                  .arg(q(r.name), q(r.type));
-    run_sql(QStringLiteral("insert into channel (chnum, accid, chname, chnote, chsts, chtype) ") +
-            ch.join(QStringLiteral(" union all ")));
+                  .arg(q(r.name), q(r.note))
+                  .arg(std::max<qsizetype>(10, r.note.toUtf8().size()))
+                  .arg(r.closed ? 1 : 0)
+                  .arg(q(r.type));
+    if (!ch.isEmpty())
+        run_sql(QStringLiteral("insert into channel (chnum, accid, chname, chnote, chsts, chtype) ") +
+                ch.join(QStringLiteral(" union all ")));
 }
 
 void Generator::write_repeaters() {
-    if (repeaters_.empty()) return;
+    if (plan_.repeaters.empty()) return;
     QStringList sel;
-    for (const Repeater& r : repeaters_) {
+    for (const Repeater& r : plan_.repeaters) {
         sel << QStringLiteral("select %1, %2, %3, cast(%4 as char(1)), %5, %6, %7, %8, %9, cast(%10 as char(3)), "
                               "cast(%11 as char(1)), cast(%12 as varchar(20)), cast(%13 as varchar(40)), %14, %15, %16, "
                               "%17, %18, timestamp '%19 08:00:00', timestamp '%19 08:00:00' from rdb$database")
@@ -388,13 +379,10 @@ void Generator::write_repeaters() {
             sel.join(QStringLiteral(" union all ")));
 }
 
-// The plain transactions, one row number each, in date order: payments (65%), receipts
-// (10%), transfers between external accounts (20%) and between internal accounts (5%).
-// Every random choice is a column of the row source, made once per row.
-void Generator::write_plain_txns() {
-    if (plain_ <= 0) return;
-    const Chart& c = chart_;
-    const QString x = QStringLiteral("#");
+// The benchmark's mix: payments (65%), receipts (10%), transfers between external accounts
+// (20%) and between internal accounts (5%); the counterparty's trade gives the usual category.
+Draw Generator::benchmark_draw(const QString& x) const {
+    const Chart& c = plan_.chart;
     const QString base = q(kBaseCcy);
 
     // Type: 0 payment, 1 receipt, 2 external transfer, 3 internal transfer.
@@ -404,7 +392,6 @@ void Generator::write_plain_txns() {
     // Counterparty of a payment (the shops most) and of a receipt (the income sources most).
     const QString cp_p = rnd_.skew(x, 3, kPayeesTo, 2.2);
     const QString cp_r = QStringLiteral("(%1 - %2)").arg(kCpties - 1).arg(rnd_.skew(x, 3, kCpties, 3.0));
-    const QString day = QStringLiteral("dateadd(day, cast((# * %1) / %2 as integer), date '2016-01-01')").arg(kDays).arg(plain_);
 
     QStringList exp_of_sub, inc_of_sub;
     for (int id : c.cpty_sub_expense) exp_of_sub << num(id);
@@ -432,10 +419,8 @@ void Generator::write_plain_txns() {
 
     std::vector<int> pair_weights;
     for (const TransferPair& p : c.ext_pairs) pair_weights.push_back(p.weight);
-    const Cols cols = {
-        {QStringLiteral("ymd"), ymd_of(day)},
-        {QStringLiteral("dom"), QStringLiteral("extract(day from %1)").arg(day)},
-        {QStringLiteral("ts"), QStringLiteral("cast(%1 as timestamp)").arg(day)},
+    Draw d;
+    d.cols = {
         {QStringLiteral("t"), t},
         {QStringLiteral("ext"), QStringLiteral("case %1 when 1 then %2 else %3 end")
                                     .arg(t, weighted(rnd_.h(x, 2), c.receive_weight), weighted(rnd_.h(x, 2), c.pay_weight))},
@@ -444,9 +429,6 @@ void Generator::write_plain_txns() {
         {QStringLiteral("ipr"), rnd_.skew(x, 5, int(c.int_pairs.size()), 1.5)},
         {QStringLiteral("amt"), amt},
         {QStringLiteral("cat"), QStringLiteral("case %1 when 0 then %2 when 1 then %3 else 0 end").arg(t, cat_p, cat_r)},
-        {QStringLiteral("x9"), rnd_.h(x, 9)},
-        {QStringLiteral("x10"), rnd_.h(x, 10)},
-        {QStringLiteral("secs"), QStringLiteral("32400 + mod(%1, 36000)").arg(rnd_.h(x, 11))},
     };
 
     QStringList ext_ids, ext_ccy, ext_card;
@@ -471,53 +453,149 @@ void Generator::write_plain_txns() {
     const QString narr_sel = QStringLiteral("mod(x9 / 1000, 4)");
     const QString zero = QStringLiteral("0");
 
+    d.amt = QStringLiteral("case t when 2 then amt * %1 else amt end")
+                .arg(decode(QStringLiteral("pr"), pair_factor, QStringLiteral("1")));
+    d.ccy = QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 end")
+                .arg(decode(QStringLiteral("pr"), pair_ccy, base), base, decode(QStringLiteral("ext"), ext_ccy, base));
+    d.ref = QStringLiteral("case when t = 1 and mod(x10 / 1000, 10) < 3 then 'INV' || lpad(cast(mod(x10 / 10000, 100000) "
+                           "as varchar(5)), 5, '0') else '' end");
+    d.narrative =
+        QStringLiteral("case t when 0 then %1 when 1 then %2 when 2 then %3 else 'Pot transfer' end")
+            .arg(decode(narr_sel, {q(QStringLiteral("Card payment")), q(QStringLiteral("Direct debit")), q(QStringLiteral("Online purchase"))},
+                        q(QStringLiteral("Contactless"))),
+                 decode(narr_sel, {q(QStringLiteral("Bank credit")), q(QStringLiteral("Refund")), q(QStringLiteral("Faster payment in"))},
+                        q(QStringLiteral("Cheque paid in"))),
+                 decode(QStringLiteral("pr"), pair_narr, q(QStringLiteral("Transfer"))));
+    d.accid1 = QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 end")
+                   .arg(decode(QStringLiteral("pr"), pair_from, zero), decode(QStringLiteral("ipr"), ipair_from, zero),
+                        decode(QStringLiteral("ext"), ext_ids, zero));
+    d.accid2 = QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 + cp end")
+                   .arg(decode(QStringLiteral("pr"), pair_to, zero), decode(QStringLiteral("ipr"), ipair_to, zero),
+                        num(c.cpty_base));
+    d.accid4 = QStringLiteral("cat");
+    // Some payments by debit card, some transfers by online banking.
+    d.chnum = QStringLiteral("case when t = 0 and mod(x9 / 10, 10) < 6 then %1 when t = 2 and mod(x9 / 10, 10) < 5 then %2 "
+                             "else 0 end")
+                  .arg(decode(QStringLiteral("ext"), ext_card, zero), decode(QStringLiteral("pr"), pair_ch, zero));
+    return d;
+}
+
+// The demo's mix: a pattern chosen by its weight, then its payer by weight and its party
+// evenly; the amount within the pattern's range.
+Draw Generator::pattern_draw(const std::vector<Pattern>& patterns, const QString& x) const {
+    const Chart& c = plan_.chart;
+    const QString zero = QStringLiteral("0");
+    std::vector<int> weights;
+    QStringList types, amts, payer, party, internal, ccy, narrative, chnum, later;
+    const QString u = rnd_.u(x, 6);
+    for (const Pattern& p : patterns) {
+        weights.push_back(p.weight);
+        const bool internal_transfer = p.type == 'C' && !p.payers.empty() && c.type2_of(p.payers.front().first) != 1;
+        types << num(p.type == 'P' ? 0 : p.type == 'R' ? 1 : internal_transfer ? 3 : 2);
+        amts << QStringLiteral("cast(%1 + floor(%2 * power(%3, %4)) as bigint)")
+                    .arg(p.low)
+                    .arg(p.high - p.low + 1)
+                    .arg(u)
+                    .arg(p.skew, 0, 'f', 2);
+        // the payer by weight: one slot per unit of weight
+        QStringList seats, channels;
+        for (const auto& [acc, w] : p.payers)
+            for (int k = 0; k < w; ++k) {
+                seats << num(acc);
+                channels << num(p.card ? c.channel_of(acc, p.type == 'R' ? 'R' : 'P') : 0);
+            }
+        const QString slot = QStringLiteral("mod(ps, %1)").arg(std::max<qsizetype>(1, seats.size()));
+        payer << decode(slot, seats, zero);
+        chnum << decode(slot, channels, zero);
+        QStringList parties;
+        for (int id : p.parties) parties << num(id);
+        party << decode(QStringLiteral("mod(qs, %1)").arg(std::max<qsizetype>(1, parties.size())), parties, zero);
+        internal << num(p.type == 'C' ? 0 : p.internal);
+        ccy << q(p.payers.empty() ? kBaseCcy : c.ccy_of(p.payers.front().first));
+        narrative << q(p.narrative);
+        later << num(p.clears_later ? 1 : 0);
+    }
+    const QString pt = weighted(rnd_.h(x, 1), weights);
+    Draw d;
+    d.cols = {
+        {QStringLiteral("t"), decode(pt, types, zero)},
+        {QStringLiteral("pt"), pt},
+        {QStringLiteral("ps"), rnd_.h(x, 2)},
+        {QStringLiteral("qs"), rnd_.h(x, 3)},
+        {QStringLiteral("amt"), decode(pt, amts, zero)},
+    };
+    const QString sel = QStringLiteral("pt");
+    d.amt = QStringLiteral("amt");
+    d.ccy = decode(sel, ccy, q(kBaseCcy));
+    d.ref = QStringLiteral("''");
+    d.narrative = decode(sel, narrative, QStringLiteral("''"));
+    d.accid1 = decode(sel, payer, zero);
+    d.accid2 = decode(sel, party, zero);
+    d.accid4 = decode(sel, internal, zero);
+    d.chnum = decode(sel, chnum, zero);
+    d.clears_later = QStringLiteral(" and %1 = 1").arg(decode(sel, later, zero));
+    return d;
+}
+
+// One row number each, in date order; every random choice is a column of the row source,
+// made once per row.
+void Generator::write_plain_txns(const Draw& d, qint64 count, int first_day, int days, qint64 first_id,
+                                 qint64 offset) {
+    if (count <= 0) return;
+    const QString x = offset == 0 ? QStringLiteral("#") : QStringLiteral("(# + %1)").arg(offset);
+    const QString day = QStringLiteral("dateadd(day, cast((# * %1) / %2 as integer), %3)")
+                            .arg(days)
+                            .arg(count)
+                            .arg(date_literal(first_day));
+    Cols cols = {
+        {QStringLiteral("ymd"), ymd_of(day)},
+        {QStringLiteral("dom"), QStringLiteral("extract(day from %1)").arg(day)},
+        {QStringLiteral("ts"), QStringLiteral("cast(%1 as timestamp)").arg(day)},
+    };
+    cols.insert(cols.end(), d.cols.begin(), d.cols.end());
+    cols.push_back({QStringLiteral("x9"), rnd_.h(x, 9)});
+    cols.push_back({QStringLiteral("x10"), rnd_.h(x, 10)});
+    cols.push_back({QStringLiteral("secs"), QStringLiteral("32400 + mod(%1, 36000)").arg(rnd_.h(x, 11))});
+
+    // A posting date a few days later stays within the month, and the demo's stays within its
+    // rebalance period (a transaction straddling a period boundary blocks the rebalance).
+    QString later = d.clears_later;
+    if (opts_.profile == Profile::Demo)
+        later += QStringLiteral(" and (ymd >= %1 or ymd + 3 < %1) and ymd + 3 <= %2")
+                     .arg(plan_.period_from)
+                     .arg(plan_.period_to);
+    const QString zero = QStringLiteral("0");
     QStringList v;
-    v << QStringLiteral("n + 1") << zero << QStringLiteral("ymd");
+    v << QStringLiteral("n + %1").arg(first_id) << zero << QStringLiteral("ymd");
     // A card payment or a transfer clears a few days later within the month (the posting
     // date of the external account and the counterparty; the category is charged on the day).
-    v << QStringLiteral("case when t < 3 and dom <= 25 and mod(x9, 100) < 20 then ymd + 1 + mod(x9 / 100, 3) else 0 end");
+    v << QStringLiteral("case when t < 3 and dom <= 25 and mod(x9, 100) < 20%1 then ymd + 1 + mod(x9 / 100, 3) else 0 end")
+             .arg(later);
     v << QStringLiteral("ymd");
-    v << QStringLiteral("case t when 2 then amt * %1 else amt end").arg(decode(QStringLiteral("pr"), pair_factor, QStringLiteral("1")));
-    v << QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 end")
-             .arg(decode(QStringLiteral("pr"), pair_ccy, base), base, decode(QStringLiteral("ext"), ext_ccy, base));
+    v << d.amt << d.ccy;
     v << QStringLiteral("case when t < 2 then amt else 0 end") << QStringLiteral("1e0");
     v << QStringLiteral("case t when 0 then 'P' when 1 then 'R' else 'C' end");
-    v << QStringLiteral("case when t = 1 and mod(x10 / 1000, 10) < 3 then 'INV' || lpad(cast(mod(x10 / 10000, 100000) "
-                        "as varchar(5)), 5, '0') else '' end");
-    v << QStringLiteral("case t when 0 then %1 when 1 then %2 when 2 then %3 else 'Pot transfer' end")
-             .arg(decode(narr_sel, {q(QStringLiteral("Card payment")), q(QStringLiteral("Direct debit")), q(QStringLiteral("Online purchase"))},
-                         q(QStringLiteral("Contactless"))),
-                  decode(narr_sel, {q(QStringLiteral("Bank credit")), q(QStringLiteral("Refund")), q(QStringLiteral("Faster payment in"))},
-                         q(QStringLiteral("Cheque paid in"))),
-                  decode(QStringLiteral("pr"), pair_narr, q(QStringLiteral("Transfer"))));
+    v << d.ref << d.narrative;
     v << QStringLiteral("case when mod(x10, 1000) < 3 then 1 else 0 end");
-    v << QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 end")
-             .arg(decode(QStringLiteral("pr"), pair_from, zero), decode(QStringLiteral("ipr"), ipair_from, zero),
-                  decode(QStringLiteral("ext"), ext_ids, zero));
-    v << QStringLiteral("case t when 2 then %1 when 3 then %2 else %3 + cp end")
-             .arg(decode(QStringLiteral("pr"), pair_to, zero), decode(QStringLiteral("ipr"), ipair_to, zero), num(c.cpty_base));
-    v << QStringLiteral("cat");
+    v << d.accid1 << d.accid2 << d.accid4;
     v << QStringLiteral("dateadd(second, secs, ts)") << QStringLiteral("dateadd(second, secs, ts)");
     v << zero << zero;
-    // Some payments by debit card, some transfers by online banking.
-    v << QStringLiteral("case when t = 0 and mod(x9 / 10, 10) < 6 then %1 when t = 2 and mod(x9 / 10, 10) < 5 then %2 "
-                        "else 0 end")
-             .arg(decode(QStringLiteral("ext"), ext_card, zero), decode(QStringLiteral("pr"), pair_ch, zero));
+    v << d.chnum;
     v << zero << QStringLiteral("ymd");
     v << QStringLiteral("(secs / 3600) * 10000 + mod(secs / 60, 60) * 100 + mod(secs, 60)");
 
     run_sql(QStringLiteral("insert into txn (id, instance, txndate, date2, actualtxndate, amt, ccy, val, rate, \"type\", "
                            "ref, narrative, cancelled, accid1, accid2, accid4, createts, editts, masterid, dpdate, "
                            "chnum, batchnum, createdate, createtime) ") +
-            numbers(plain_, cols) + QStringLiteral("select ") + v.join(QStringLiteral(", ")) + QStringLiteral(" from g"));
+            numbers(count, cols) + QStringLiteral("select ") + v.join(QStringLiteral(", ")) + QStringLiteral(" from g"));
 }
 
 // Instances 1 .. gento of every repeater, dated by stepping from the start date, numbered
 // after the plain transactions in date order.
 void Generator::write_instances() {
-    if (repeaters_.empty()) return;
+    if (plan_.repeaters.empty()) return;
     int most = 0;
-    for (const Repeater& r : repeaters_) most = std::max(most, r.gento);
+    for (const Repeater& r : plan_.repeaters) most = std::max(most, r.gento);
     const QString sd = QStringLiteral("r.startdate");
     const QString k = QStringLiteral("(mod(r.startdate / 100, 100) - 1 + (g.n - 1) * r.rptinc)");
     const QString month = QStringLiteral("((r.startdate / 10000 + %1 / 12) * 10000 + (mod(%1, 12) + 1) * 100 + "
@@ -539,7 +617,7 @@ void Generator::write_instances() {
                            "r.accid1, r.accid2, r.accid4, %2, r.editts, r.id, 0, r.chnum, 0, %3, %4 from (select r.id "
                            "as rid, g.n as i, %5 as d from rptr r join g on g.n between 1 and r.gento) x join rptr r on "
                            "r.id = x.rid")
-                .arg(plain_)
+                .arg(plan_.plain)
                 .arg(ts, ymd_of(ts),
                      QStringLiteral("(extract(hour from %1) * 10000 + extract(minute from %1) * 100 + "
                                     "cast(extract(second from %1) as integer))")
@@ -560,8 +638,10 @@ void Generator::value_foreign() {
 // One statement for all postings, in transaction order: the external account (or the
 // transfer's from-account), the counterparty (the to-account) and, for a payment or
 // receipt that has one, the internal account charged with the value in the base currency.
-void Generator::write_postings() {
+// Payments, receipts and transfers only.
+void Generator::write_postings(qint64 after_id) {
     const QString base = q(kBaseCcy);
+    const QString which = QStringLiteral("k.k < 3 or (t.\"type\" in ('P', 'R') and t.accid4 <> 0)");
     run_sql(QStringLiteral(
                 "insert into pstg (txnid, objid, amt, val, recamt, contra, pstgdate, reconcode, rngbal, txntype, "
                 "dppstgdate, dprngbal, chnum, ccy, batchnum, seq) "
@@ -577,9 +657,9 @@ void Generator::write_postings() {
                 "case when k.k < 3 and t.date2 <> 0 then t.date2 else t.txndate end, 0, 0, t.\"type\", 1, 1, "
                 "case k.k when 1 then t.chnum else 0 end, case k.k when 3 then %1 else t.ccy end, t.batchnum, t.id "
                 "from txn t cross join (select 1 as k from rdb$database union all select 2 from rdb$database union all "
-                "select 3 from rdb$database) k "
-                "where k.k < 3 or (t.\"type\" in ('P', 'R') and t.accid4 <> 0)")
-                .arg(base));
+                "select 3 from rdb$database) k where ")
+                .arg(base) +
+            (after_id < 0 ? which : QStringLiteral("(%1) and t.id > %2").arg(which).arg(after_id)));
 }
 
 void Generator::write_extras() {
@@ -590,35 +670,32 @@ void Generator::write_extras() {
     run_sql(QStringLiteral("insert into cptyctgy (cptyid, ctgyid, purchsale, hidden) select distinct accid2, accid4, "
                            "case \"type\" when 'P' then 'P' else 'S' end, 0 from txn where \"type\" in ('P', 'R')"));
     // A reminder before every instance of a repeater that asks for one.
-    if (!repeaters_.empty())
+    if (!plan_.repeaters.empty())
         run_sql(QStringLiteral("insert into remdr (id, txnid, text, rmdate, tgdate) select row_number() over (order by "
                                "t.id), t.id, '', %1, t.txndate from rptr r join txn t on t.masterid = r.id and "
                                "t.id > %2 where r.rmdays > 0")
                     .arg(ymd_of(QStringLiteral("dateadd(day, -r.rmdays, %1)").arg(date_of(QStringLiteral("t.txndate")))))
-                    .arg(plain_));
+                    .arg(plan_.plain));
 }
 
 void Generator::keep_settings() {
     mintor::DbSettings& s = core_.settings;
-    const Chart& c = chart_;
-    s.default_pot_id = c.default_pot;
-    s.opening_bal_pot_id = c.default_pot;
-    s.sweep_to_pot_id = c.default_pot;
-    s.default_cash_id = c.id(QStringLiteral("Wallet"));
-    s.cashback_acc_id = c.id(QStringLiteral("Wallet"));
-    s.default_ctgy_id = c.id(QStringLiteral("Groceries"));
-    s.default_cpty_id = c.cpty_base;
+    s.default_pot_id = plan_.default_pot;
+    s.opening_bal_pot_id = plan_.default_pot;
+    s.sweep_to_pot_id = plan_.default_pot;
+    s.default_cash_id = plan_.default_cash;
+    s.cashback_acc_id = plan_.default_cash;
+    s.default_ctgy_id = plan_.default_ctgy;
+    s.default_cpty_id = plan_.default_cpty;
     // instances are written up to the end of the data; the paths are built by the next rebalance
-    s.last_gen_to = kLastDay;
+    s.last_gen_to = plan_.last_day;
     s.reset_paths = true;
     core_.run.rebal_needed = true;
-    core_.run.from = qwel::int_to_date(20250101);
-    core_.run.to = qwel::int_to_date(kLastDay);
-    core_.run.from_int = 20250101;
-    core_.run.to_int = kLastDay;
+    core_.run.from = qwel::int_to_date(plan_.period_from);
+    core_.run.to = qwel::int_to_date(plan_.period_to);
+    core_.run.from_int = plan_.period_from;
+    core_.run.to_int = plan_.period_to;
 }
-
-}  // namespace
 
 // With synchronous writes every page that leaves the server's cache during the load is
 // written with a wait for the disk, which makes a million-row load several times slower;
@@ -650,11 +727,15 @@ bool forced_writes(Core& core) {
 }
 
 bool generate_ledger(Core& core, const GeneratorOptions& opts) {
+    const char* who = opts.profile == Profile::Demo ? "create-demo" : "mintor-bench-gen";
     try {
-        Generator g(core, opts);
+        Generator g(core, opts, opts.profile == Profile::Demo ? demo_plan(opts) : benchmark_plan(opts));
         return g.run();
     } catch (const mintor::DbError& e) {
-        std::fprintf(stderr, "mintor-bench-gen: %s\n%s\n", qUtf8Printable(e.message()), qUtf8Printable(e.sql().left(2000)));
+        std::fprintf(stderr, "%s: %s\n%s\n", who, qUtf8Printable(e.message()), qUtf8Printable(e.sql().left(2000)));
+        return false;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", who, e.what());
         return false;
     }
 }

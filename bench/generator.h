@@ -1,8 +1,11 @@
 #pragma once
-// The synthetic ledger of the benchmark: a realistic household-and-small-business ledger of
-// ten years (2016-2025) written straight into an empty ledger with set statements, the same
-// for the same seed, and optionally the same ledger as a plain-text journal that ledger and
-// hledger read.
+// The synthetic ledgers, written straight into an empty ledger with set statements, the same
+// for the same seed and options. Two profiles share the code (bench/plan.h says what differs):
+//  - the benchmark's: a household-and-small-business ledger of ten years (2016-2025) of any
+//    size, optionally also written as a plain-text journal that ledger and hledger read;
+//  - the demo's: a household's three years up to a given day, with names a person knows,
+//    balances that make sense, holidays abroad and reconciled statements, small enough to
+//    explore (mintor-cli create-demo).
 
 #include <QString>
 #include <cstdint>
@@ -11,10 +14,14 @@
 
 namespace mintor_bench {
 
+enum class Profile { Benchmark, Demo };
+
 struct GeneratorOptions {
-    qint64 txns = 0;          // transactions in all, repeater instances included
+    Profile profile = Profile::Benchmark;
+    qint64 txns = 0;          // the benchmark: transactions in all, repeater instances included
+    int today = 0;            // the demo: its last day (yyyymmdd)
     std::uint32_t seed = 1;
-    QString journal_path;     // empty: no journal
+    QString journal_path;     // empty: no journal (the benchmark's only)
     bool verbose = true;      // step timings on standard output
 };
 
@@ -30,7 +37,7 @@ bool set_forced_writes(const QString& path, const QString& user, const QString& 
 // Writes the journal of the ledger open in core (as generated above) to path.
 bool write_journal(mintor::Core& core, const QString& path, const GeneratorOptions& opts);
 
-// First and last day of the generated plain transactions; repeaters run one step past it.
+// First and last day of the benchmark's plain transactions; repeaters run one step past it.
 constexpr int kFirstDay = 20160101;
 constexpr int kLastDay = 20251231;
 constexpr int kDays = 3653;  // kFirstDay .. kLastDay

@@ -17,6 +17,10 @@ bool interactive() { return isatty(STDIN_FILENO) != 0; }
 }  // namespace
 
 void ConsoleHost::message(const QString&, const QString& text) {
+    if (hold_) {
+        held_ << one_line(text);
+        return;
+    }
     std::fprintf(stderr, "%s\n", qUtf8Printable(one_line(text)));
 }
 

@@ -2,6 +2,8 @@
 // The dialog host of mintor-cli: messages go to standard error; questions are answered by
 // --yes, or asked on the terminal when there is one, else declined.
 
+#include <QStringList>
+
 #include "qwellib/dialogs.h"
 
 namespace mintor_cli {
@@ -9,6 +11,10 @@ namespace mintor_cli {
 class ConsoleHost : public qwel::DialogHost {
 public:
     explicit ConsoleHost(bool yes) : yes_(yes) {}
+
+    // Keep messages instead of printing them (a command that prints them only when it fails).
+    void hold_messages(bool on) { hold_ = on; }
+    const QStringList& held() const { return held_; }
 
     void message(const QString& caption, const QString& text) override;
     char ask_ync(const QString& caption, const QString& text) override;
@@ -31,6 +37,8 @@ public:
 private:
     QString read_line(const QString& prompt, bool* ok);
     bool yes_;
+    bool hold_ = false;
+    QStringList held_;
     bool stopped_ = false;
     int exit_code_ = 0;
 };

@@ -18,6 +18,8 @@ namespace {
 const char* kUsage =
     "usage: mintor-cli COMMAND ...\n"
     "  create-db PATH [NAME]   create an empty ledger (initialised when first opened)\n"
+    "  create-demo PATH [--today yyyy-mm-dd] [--seed N]\n"
+    "                          create a demo ledger: a household's three years to today, rebalanced\n"
     "  info PATH [--yes]       open the ledger as the program does and show its state\n"
     "  upgrade PATH --yes      bring the ledger to the current version\n"
     "  rebalance PATH [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--yes]\n"
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("postings")) return cmd_postings(o);
+    if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

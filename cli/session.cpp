@@ -28,7 +28,7 @@ bool Options::flag(const QString& name) const {
 Options parse_options(const QStringList& argv, QString& error) {
     static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
                                            QStringLiteral("to"), QStringLiteral("type"), QStringLiteral("when"),
-                                           QStringLiteral("rows")};
+                                           QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
@@ -59,6 +59,7 @@ Options parse_options(const QStringList& argv, QString& error) {
 Session open_session(const Options& opts, const QString& path) {
     Session s;
     s.host = std::make_unique<ConsoleHost>(opts.yes);
+    s.host->hold_messages(opts.hold_messages);
     qwel::install_dialog_host(s.host.get());
     s.core = std::make_unique<mintor::Core>();
     mintor::Core& core = *s.core;

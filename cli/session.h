@@ -14,6 +14,7 @@ namespace mintor_cli {
 struct Options {
     QStringList args;   // positional arguments after the command
     bool yes = false;   // answer yes to the core's questions
+    bool hold_messages = false;  // the core's messages kept by the session's host, not printed
     QString user, password;
     QString value(const QString& name) const;  // --name value
     QStringList named;  // "--name=value" or "--name value" pairs, flattened

@@ -1,6 +1,7 @@
 #include "core/db/config.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/db/runstate.h"
 #include "qwellib/dialogs.h"
@@ -51,7 +52,7 @@ QString find_default_database(const QString& program_folder) {
 
 }  // namespace
 
-void read_program_ini(Core& core) {
+void read_program_ini(Core& core, const QString& requested) {
     const QString path = core.program_folder + kProgramIniName;
     IniFile ini(path);
     if (!ini.exists())
@@ -77,7 +78,8 @@ void read_program_ini(Core& core) {
         last_good = i;
     }
 
-    if (last_good < 0) {
+    // The default ledger is looked for only when nothing else is known.
+    if (last_good < 0 && requested.isEmpty()) {
         const QString found = find_default_database(core.program_folder);
         if (!found.isEmpty()) {
             prog.recent[0] = found;
@@ -99,6 +101,16 @@ void read_program_ini(Core& core) {
         chosen = prog.recent[static_cast<size_t>(prog.which_db)];
     }
     core.database_path = chosen;
+    if (!requested.isEmpty()) {
+        // the ledger named at start; opening it puts it in the recent list and makes it the one
+        // to open next time
+        const QString named = QFileInfo(requested).absoluteFilePath();
+        core.database_path.clear();
+        if (QFileInfo(named).isFile())
+            core.database_path = named;
+        else
+            show_msg(dquote(named) + kCR + QStringLiteral("Database named at start not found"));
+    }
 
     // Tracing stays on until the ledger ini says otherwise.
     set_trace(true);

@@ -6,8 +6,10 @@
 
 namespace mintor {
 
-// Reads mintor.ini and chooses core.database_path (empty when none).
-void read_program_ini(Core& core);
+// Reads mintor.ini and chooses core.database_path (empty when none). A ledger named when the
+// program was started (requested, not empty) is chosen instead of the recent list's: when it
+// does not exist that is said and none is chosen.
+void read_program_ini(Core& core, const QString& requested = QString());
 void save_program_ini(const Core& core);
 // Reads core.db_ini_path into core.settings and the run state.
 void read_db_ini(Core& core);

@@ -627,13 +627,10 @@ void TFPstgs::fill_channel_box() {
     Label1->setVisible(external);
     ComboBox1->setVisible(external);
     if (external && core_) {
-        fill_channels(*core_, list_->acc.id, ComboBox1);
-        if (ComboBox1->count() == 0) {  // no channel box to offer
-            Label1->hide();
-            ComboBox1->hide();
-            list_->chnum = kNoChannelBox;
-            loading_channels_ = false;
-            return;
+        try {
+            fill_channels(*core_, list_->acc.id, ComboBox1);
+        } catch (const DbError& e) {
+            show_msg(e.report());
         }
         if (ComboBox1->count() >= 2) {
             ComboBox1->addItem(QStringLiteral("<All>"), -1);

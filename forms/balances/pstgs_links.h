@@ -12,8 +12,8 @@ namespace mintor::forms {
 
 class TFPstgs;
 
-// The account's channels and "<default channel>" in the box (the channel windows' items);
-// the number of items. An empty box means the list offers no channel choice.
+// The account's channels and "<default channel>" in the box (fill_channel_box of the channel
+// windows); the number of items.
 int fill_channels(Core& core, int acc_id, QComboBox* box);
 
 // Adds "to Clipboard", "to File ( CSV )", "to File ( tab delimited )" and "to Printer" to the

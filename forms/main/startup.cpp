@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
+#include "core/db/config.h"
 #include "core/db/connection.h"
+#include "forms/accounts/chdets.h"
+#include "forms/accounts/channels.h"
 #include "forms/tools/about.h"
 #include "forms/tools/cal.h"
 #include "forms/tools/choice.h"
@@ -28,6 +32,8 @@ namespace mintor::forms {
 const std::vector<FormEntry>& first_forms() {
     static const std::vector<FormEntry> list = {
         {"TFAbout1", [] { return new TFAbout1; }},
+        {"TFChDets", [] { return new TFChDets; }},
+        {"TFChannels", [] { return new TFChannels; }},
         {"TFFlash", [] { return new TFFlash; }},
         {"TFinpstr", [] { return new TFinpstr; }},
         {"TFnotepad", [] { return new TFnotepad; }},
@@ -61,7 +67,7 @@ Program::~Program() {
     if (!saved_folder_.isEmpty()) qwel::set_program_folder(saved_folder_);
 }
 
-bool Program::start(const QString& program_folder) {
+bool Program::start(const QString& program_folder, const QString& ledger) {
     // every file of the program folder (ini files, notepad, lock) is looked for here
     saved_folder_ = qwel::program_folder();
     qwel::set_program_folder(program_folder);
@@ -71,7 +77,8 @@ bool Program::start(const QString& program_folder) {
     for (const FormEntry& e : first_forms()) forms_.push_back(e.create());
     QApplication::processEvents();
 
-    core_ = new TFCore(program_folder);
+    core_ = new TFCore(program_folder, /*read_ini=*/false);
+    read_program_ini(core_->core, ledger);
     ctrl_->attach_core(&core_->core);
     QObject::connect(ctrl_, &TFCtrl::database_changed, ctrl_, [this](bool ok) {
         if (ok) create_after_open();
@@ -95,11 +102,17 @@ int run_program(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("mintor"));
     qwel::set_app_title(QStringLiteral("mintor"));
+    // what is left once Qt has taken its own options: at most the ledger to open
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-')))) {
+        std::fputs("usage: mintor [LEDGER]\n", stderr);
+        return 2;
+    }
     QtDialogHost host;
     int rc = 1;
     {
         Program program;
-        if (program.start(qwel::program_folder()) && !host.stop_requested()) {
+        if (program.start(qwel::program_folder(), args.value(0)) && !host.stop_requested()) {
             program.main_form()->show();
             rc = app.exec();
         }

@@ -31,9 +31,10 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Runs the start-up in program_folder; false when the program must end at once (another
-    // copy runs, or the open stopped the program).
-    bool start(const QString& program_folder);
+    // Runs the start-up in program_folder on the ledger named at start (empty: the one the
+    // program ini chooses); false when the program must end at once (another copy runs, or the
+    // open stopped the program).
+    bool start(const QString& program_folder, const QString& ledger = QString());
     TFCtrl* main_form() const { return ctrl_; }
     TFCore* core_form() const { return core_; }
     bool after_open_created() const { return late_created_; }
@@ -48,7 +49,7 @@ private:
     QString saved_folder_;
 };
 
-// The desktop program's main body; returns the exit code.
+// The desktop program's main body, "mintor [LEDGER]"; returns the exit code.
 int run_program(int argc, char** argv);
 
 }  // namespace mintor::forms

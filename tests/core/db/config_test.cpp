@@ -216,6 +216,52 @@ TEST_F(ConfigProgramIni, DefaultDatabaseInTheDataFolder) {
     }
 }
 
+TEST_F(ConfigProgramIni, LedgerNamedAtStartWinsOverTheListAndTheDefault) {
+    make_data_folder();
+    const QString listed = path(QStringLiteral("listed.fdb"));
+    const QString named = path(QStringLiteral("demo/demo.fdb"));
+    touch(listed);
+    touch(path(QStringLiteral("data/mintor.fdb")));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("demo")));
+    touch(named);
+    struct Case {
+        const char* name;
+        QString ini;        // mintor.ini's text; empty: no file
+        QString requested;  // as given at start
+        QString chosen;
+        QStringList messages;
+    };
+    const QString no_ini = dquote(program_ini()) + QStringLiteral("\rOptional pgm INI file not found, using defaults");
+    const QString missing = path(QStringLiteral("demo/nothing.fdb"));
+    const Case cases[] = {
+        {"over the recent list", QStringLiteral("[main]\nDB00=") + listed + QStringLiteral("\nWHICHDB=0\n"), named, named,
+         {}},
+        // the default ledger is not looked for, so nothing is said about it
+        {"over the default ledger", QString(), named, named, {no_ini}},
+        {"relative to the working folder", QString(), QStringLiteral("demo/demo.fdb"), named, {no_ini}},
+        {"missing: said, none chosen", QStringLiteral("[main]\nDB00=") + listed + QStringLiteral("\n"), missing,
+         QString(), {dquote(missing) + QStringLiteral("\rDatabase named at start not found")}},
+    };
+    const QString saved_cwd = QDir::currentPath();
+    QDir::setCurrent(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program_ini());
+        if (!c.ini.isEmpty()) write_file(program_ini(), c.ini);
+        testing_support::ScriptedHost host;
+        mintor::Core core(folder);
+
+        mintor::read_program_ini(core, c.requested);
+
+        EXPECT_EQ(core.database_path, c.chosen);
+        EXPECT_EQ(host.messages(), c.messages);
+        // the recent list stays as it was: opening the ledger adds it
+        EXPECT_EQ(core.program.recent[0], c.ini.isEmpty() ? QString() : listed);
+        EXPECT_EQ(core.program.which_db, c.ini.isEmpty() ? -1 : 0);
+    }
+    QDir::setCurrent(saved_cwd);
+}
+
 TEST_F(ConfigProgramIni, SaveRoundTripsCredentialsSlotsAndKeepsOtherKeys) {
     testing_support::ScriptedHost host;
     const QString db1 = path(QStringLiteral("one.fdb"));

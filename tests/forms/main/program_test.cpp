@@ -16,12 +16,15 @@
 #include "core/db/connection.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
+#include "forms/accounts/chdets.h"
+#include "forms/accounts/channels.h"
 #include "forms/common/clicklabel.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
 #include "forms/tools/notepad.h"
 #include "forms/main/startup.h"
 #include "qwellib/inifile.h"
+#include "qwellib/text.h"
 #include "tests/forms/forms_support.h"
 #include "support/ledger_fixture.h"
 
@@ -42,10 +45,10 @@ protected:
         ini.write_string(QStringLiteral("main"), QStringLiteral("DB00"), ledger_path);
         ASSERT_TRUE(ini.save());
     }
-    // Starts the program and lets the start-of-database tasks run.
-    void start() {
+    // Starts the program (on the ledger named, if any) and lets the start-of-database tasks run.
+    void start(const QString& ledger = QString()) {
         program = std::make_unique<Program>();
-        ASSERT_TRUE(program->start(folder)) << host.messages().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(program->start(folder, ledger)) << host.messages().join(QStringLiteral(" | ")).toStdString();
         ctrl = program->main_form();
         ctrl->show();
         ASSERT_TRUE(ctrl->Timer1->isActive());
@@ -75,6 +78,8 @@ TEST_F(ProgramTest, StartShowsTheLedgerOnceAndASecondStartIsRefused) {
     EXPECT_EQ(ctrl->Panel3->text(), QStringLiteral(" Rebalance needed"));
     EXPECT_EQ(ctrl->Panel3->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("LOCK.TXT")));
+    EXPECT_NE(FChannels, nullptr) << "the channel windows are made once at start-up";
+    EXPECT_NE(FChDets, nullptr);
 
     Program second;
     EXPECT_FALSE(second.start(folder));
@@ -131,15 +136,60 @@ TEST_F(ProgramTest, RecentDatabases) {
     testing_support::copy_template(37, other);
     core->program.recent[1] = other;
     FNotepad->show_notepad();
-    bool notepad_open_at_close = true;
-    core->on_database_closed = [&] { notepad_open_at_close = FNotepad->isVisible(); };
+    // a channel being edited belongs to the old ledger: its window must not stay open over the next
+    mintor::exec_sql(*core, QStringLiteral("insert into channel (chnum, accid, chname, chsts, chtype) values (1, 0, "
+                                           "'Card', 0, 'X')"));
+    view_channel(*core, 1);
+    FChDets->Edit2->trigger();
+    ASSERT_EQ(FChDets->mode(), QChar('E'));
+    bool notepad_open_at_close = true, channel_open_at_close = true;
+    core->on_database_closed = [&] {
+        notepad_open_at_close = FNotepad->isVisible();
+        channel_open_at_close = FChDets->isVisible();
+    };
     host.set_default_answer(true);
     ctrl->dbfn[1]->trigger();
     EXPECT_FALSE(notepad_open_at_close);
+    EXPECT_FALSE(channel_open_at_close);
+    EXPECT_EQ(FChDets->mode(), QChar('D'));
     EXPECT_EQ(core->current_path, other);
     EXPECT_EQ(ctrl->dblbl->text(), other);
     EXPECT_TRUE(ctrl->Timer1->isActive());
     core->on_database_closed = nullptr;
+}
+
+TEST_F(ProgramTest, LedgerNamedAtStartIsOpenedAndRemembered) {
+    QDir(folder).mkpath(QStringLiteral("demo"));
+    chmod(QFile::encodeName(folder + QStringLiteral("demo")).constData(), 0777);
+    const QString demo = folder + QStringLiteral("demo/demo.fdb");
+    testing_support::copy_template(37, demo);
+    start(demo);
+    EXPECT_EQ(ctrl->dblbl->text(), demo);
+    EXPECT_EQ(core->program.recent[0], ledger_path);
+    EXPECT_EQ(core->program.recent[1], demo);
+    EXPECT_EQ(core->program.which_db, 1);
+    ctrl->close();
+    qwel::IniFile prog(folder + QStringLiteral("mintor.ini"));
+    prog.load();
+    EXPECT_EQ(prog.read_string(QStringLiteral("main"), QStringLiteral("DB01"), QString()), demo);
+    EXPECT_EQ(prog.read_int(QStringLiteral("main"), QStringLiteral("WHICHDB"), -1), 1);
+    // its settings beside it, the other ledger's untouched
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("demo/mintordb.ini")));
+    QFile other(folder + QStringLiteral("data/mintordb.ini"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("[main]\n"));
+    program.reset();
+
+    // a ledger that is not there: said, and the program stops rather than open another
+    host.clear();
+    host.set_default_answer(true);
+    Program missing;
+    EXPECT_FALSE(missing.start(folder, folder + QStringLiteral("demo/nothing.fdb")));
+    EXPECT_TRUE(host.said(qwel::dquote(folder + QStringLiteral("demo/nothing.fdb")) +
+                          QStringLiteral("\rDatabase named at start not found")))
+        << host.messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(host.said(QStringLiteral("No database found")));
+    EXPECT_FALSE(mintor::database_open(missing.core_form()->core));
 }
 
 TEST_F(ProgramTest, EscAsksToExitOrMinimisesClosingTheOtherForms) {
