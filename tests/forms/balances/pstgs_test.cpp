@@ -329,6 +329,40 @@ TEST_F(PstgsFormTest, TheGridReadsRowsAsItShowsThemAndACommitElsewhereAsksForARe
     EXPECT_EQ(form->current_posting()->txnid, 1449);
 }
 
+TEST_F(PstgsFormTest, TheChannelBox) {
+    TTxn card = txn('P', bank, shop, food, 2500, {2024, 2, 1});
+    card.chnum = 7;
+    const int by_card = stored(card);
+    const int plain = pay(1000, {2024, 2, 2});
+    core().settings.postings_ref_visible = false;
+    form->open_postings(bank);
+    QComboBox* box = find<QComboBox>("ComboBox1");
+    EXPECT_TRUE(box->isVisibleTo(form));
+    EXPECT_TRUE(find<QLabel>("Label1")->isVisibleTo(form));
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Card", "<default channel>", "<All>"}));
+    EXPECT_EQ(box->currentText(), "<All>");
+    EXPECT_EQ(column(PstgCol::TxnId), (QStringList{QString::number(by_card), QString::number(plain)}));
+    EXPECT_NE(form->Query1->column_of(PstgCol::ChannelRef), -1) << "switched on with <All>";
+    box->setCurrentIndex(0);
+    EXPECT_EQ(column(PstgCol::TxnId), QStringList{QString::number(by_card)});
+    EXPECT_TRUE(box->styleSheet().contains("#80FF80")) << "green while it filters";
+    box->setCurrentIndex(1);
+    EXPECT_EQ(column(PstgCol::TxnId), QStringList{QString::number(plain)});
+    box->setCurrentIndex(2);
+    EXPECT_EQ(form->Query1->rowCount(), 2);
+    EXPECT_TRUE(box->styleSheet().isEmpty());
+    // one item only: the box is there but cannot change
+    form->open_postings(cash);
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(form->Query1->column_of(PstgCol::ChannelRef), -1);
+    // not for other accounts
+    form->open_postings(shop);
+    EXPECT_FALSE(box->isVisibleTo(form));
+}
+
 TEST_F(PstgsFormTest, TheDiaryAndTheHooksTheOtherWindowsCall) {
     MainHooks& h = main_hooks();
     ASSERT_TRUE(h.diary_postings);
