@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -85,7 +87,10 @@ TFPstgs::TFPstgs(QWidget* parent) : QMainWindow(parent) {
     build_widgets();
     build_menus();
     build_popup();
-    resize(1180, 640);
+    // wide enough for every column at the default font, within the screen
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 800);
+    resize(std::min(1180, screen.width() - 20), std::min(640, screen.height() - 60));
     restore_form_geometry(this);
     if (Core* c = app_core()) attach_core(c);
 
@@ -707,12 +712,21 @@ void TFPstgs::show_labels() {
 }
 
 void TFPstgs::fit_columns() {
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    h->setStretchLastSection(false);
     DBGrid1->resizeColumnsToContents();
-    // the description keeps room for a useful text
+    // the description (the last column but for categories and pots) takes what is left, and
+    // its text is cut at its end when the window is narrower than the list
     const int desc = Query1->column_of(PstgCol::Description);
-    if (desc >= 0) DBGrid1->setColumnWidth(desc, std::max(DBGrid1->columnWidth(desc), DBGrid1->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('n')))));
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    if (desc >= 0 && desc == Query1->columnCount() - 1) {
+        int others = 0;
+        for (int c = 0; c < Query1->columnCount(); ++c)
+            if (c != desc) others += DBGrid1->columnWidth(c);
+        const int room = DBGrid1->viewport()->width() - others;
+        const int least = DBGrid1->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('n')));
+        DBGrid1->setColumnWidth(desc, std::max(least, std::min(DBGrid1->columnWidth(desc), room)));
+    }
+    h->setStretchLastSection(true);
     align_totals();
 }
 
