@@ -213,7 +213,7 @@ void TFPstgs::reconcile_posting() {
     BusyCursor busy;
     if (!h.reconcile_pstg(r->txnid, r->objid, r->reconcode != 1)) return;
     if (AutoRefresh1->isChecked()) {
-        after_change(list_->running, next ? next : r->txnid);
+        after_change(false, next ? next : r->txnid);
     } else {
         RfrOsLbl->show();
         go_to_row(row + 1);
@@ -257,7 +257,7 @@ void TFPstgs::reconcile_selection() {
         return;
     for (const PostingRow& r : chosen)
         if (takes_part(r.txntype) && r.reconcode != 2) h.reconcile_pstg(r.txnid, r.objid, true);
-    after_change(list_->running, chosen.front().txnid);
+    after_change(false, chosen.front().txnid);
 }
 
 void TFPstgs::last_reconciled() {

@@ -363,6 +363,41 @@ TEST_F(PstgsFormTest, TheChannelBox) {
     EXPECT_FALSE(box->isVisibleTo(form));
 }
 
+TEST_F(PstgsFormTest, ReconcilingAPostingThroughTheReconciliationHook) {
+    const int a = pay(2500, {2024, 2, 1});
+    const int b = pay(1000, {2024, 2, 2});
+    MainHooks& h = main_hooks();
+    std::vector<std::pair<int, bool>> calls;
+    h.reconcile_pstg = [&](int txnid, int objid, bool flag) {
+        calls.push_back({txnid, flag});
+        sql(QStringLiteral("update pstg set reconcode = %1 where txnid = %2 and objid = %3")
+                .arg(flag ? 1 : 0)
+                .arg(txnid)
+                .arg(objid));
+        return true;
+    };
+    form->open_postings(bank);
+    select_row(0);
+    // automatic refresh: committed, shown, on the next row
+    action("ReconcilePosting1")->trigger();
+    EXPECT_EQ(column(PstgCol::Reconciled), (QStringList{"pstg ok", ""}));
+    EXPECT_EQ(form->current_posting()->txnid, b);
+    // without it: the label asks for the refresh
+    action("AutoRefresh1")->setChecked(false);
+    action("ReconcilePosting1")->trigger();
+    EXPECT_TRUE(form->RfrOsLbl->isVisibleTo(form));
+    EXPECT_EQ(column(PstgCol::Reconciled), (QStringList{"pstg ok", ""})) << "unchanged until refreshed";
+    emit form->RfrOsLbl->clicked();
+    EXPECT_EQ(column(PstgCol::Reconciled), (QStringList{"pstg ok", "pstg ok"}));
+    // the caption unreconciles
+    select_row(0);
+    form->PopupMenu1Popup();
+    EXPECT_EQ(action("ReconcilePosting1")->text(), "Unreconcile posting");
+    action("ReconcilePosting1")->trigger();
+    EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{a, true}, {b, true}, {a, false}}));
+    h.reconcile_pstg = nullptr;
+}
+
 TEST_F(PstgsFormTest, TheDiaryAndTheHooksTheOtherWindowsCall) {
     MainHooks& h = main_hooks();
     ASSERT_TRUE(h.diary_postings);
