@@ -98,9 +98,6 @@ create table pstg (
 );
 create index pstg_obj_date on pstg (objid, pstgdate);
 create index pstg_date on pstg (pstgdate);
-/* An account's postings in statement order (the postings list and its running balances
-   read them in this order without sorting; txnid orders postings of equal date and seq). */
-create index pstg_statement on pstg (ccy, objid, pstgdate, seq, txnid);
 
 create table rptr (
   id integer not null primary key,

@@ -84,7 +84,7 @@ void TFPstgs::PopupMenu1Popup() {
     bool date_ok = false;
     if (part && core_) {
         TTxn txn;
-        if (read_txn(*core_, r->txnid, txn)) date_ok = pstgdate_editable(*core_, txn, r->objid);
+        if (read_txn(*core_, r->txnid, txn)) date_ok = pstgdate_edit_allowed(txn, r->objid);
     }
     QuickPostingDate1->setEnabled(part && date_ok && !z);
     CancelTxn1->setText(cancel_txn_caption(r && r->cancelled));

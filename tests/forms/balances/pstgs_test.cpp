@@ -291,6 +291,16 @@ TEST_F(PstgsFormTest, ThePopupOffersWhatTheRowAllows) {
     host.clear();
     action("ViewTxn1")->trigger();
     EXPECT_EQ(host.messages(), QStringList{"View transaction : this facility not currently supported"});
+    // the posting date is the external account's and the counterparty's, not the category's
+    form->open_postings(food);
+    select_row(0);
+    form->PopupMenu1Popup();
+    EXPECT_FALSE(action("QuickPostingDate1")->isEnabled());
+    EXPECT_TRUE(action("QuickAmount1")->isEnabled());
+    form->open_postings(shop);
+    select_row(0);
+    form->PopupMenu1Popup();
+    EXPECT_TRUE(action("QuickPostingDate1")->isEnabled());
 }
 
 TEST_F(PstgsFormTest, TheSweepAsksAndStopsWithoutTheInputForm) {
