@@ -3,11 +3,14 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png) or chdets:CHANNEL_NUMBER (the channel details, chdets.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png) or
+// pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
+// at the top, pstgs.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include "core/store/accounts.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/balances/pstgs.h"
+#include "forms/main/mainhooks.h"
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
@@ -37,6 +42,14 @@ QWidget* show_window(Core& core, const QString& request) {
         FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
         return FChannels;
     }
+    if (kind == QLatin1String("pstgs")) {
+        // as the account lists open it, then "Statement"
+        if (!main_hooks().open_postings || !FPstgs) return nullptr;
+        main_hooks().open_postings(id);
+        FPstgs->Button2->click();
+        FPstgs->go_to_row(0);
+        return FPstgs->isVisible() ? FPstgs : nullptr;
+    }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
@@ -52,7 +65,7 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID...\n", stderr);
         return 2;
     }
     QtDialogHost host;
