@@ -3,13 +3,16 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png), ccies (the currency
-// list, ccies.png), rates:CCY (a currency's exchange rates, rates.png) or accvals (the account
-// valuation at the period end, after a rebalance when one is pending, accvals.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png),
+// pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
+// at the top, pstgs.png), ccies (the currency list, ccies.png), rates:CCY (a currency's
+// exchange rates, rates.png) or accvals (the account valuation at the period end, after a
+// rebalance when one is pending, accvals.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include "core/store/accounts.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/balances/pstgs.h"
+#include "forms/main/mainhooks.h"
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
 #include "forms/currencies/rates.h"
@@ -42,6 +47,14 @@ QWidget* show_window(Core& core, const QString& request) {
         show_channels(core, acc);
         FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
         return FChannels;
+    }
+    if (kind == QLatin1String("pstgs")) {
+        // as the account lists open it, then "Statement"
+        if (!main_hooks().open_postings || !FPstgs) return nullptr;
+        main_hooks().open_postings(id);
+        FPstgs->Button2->click();
+        FPstgs->go_to_row(0);
+        return FPstgs->isVisible() ? FPstgs : nullptr;
     }
     if (kind == QLatin1String("ccies")) {
         currency_list(core)->show_currencies();
@@ -69,7 +82,9 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|ccies|rates:CCY|accvals...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
+                   "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals...\n",
+                   stderr);
         return 2;
     }
     QtDialogHost host;

@@ -13,6 +13,7 @@
 #include "core/posting/fx_gainloss.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
+#include "forms/common/acc_chooser.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
@@ -133,13 +134,15 @@ void TFfxgainloss::OKBtnClick() {
 }
 
 void TFfxgainloss::CtgyBtnClick() {
+    Core* c = core();
+    if (!c) return;
     int id = account_id_;
     MainHooks& h = main_hooks();
-    if (!h.pick_account) {
-        not_supported(QStringLiteral("Choose account"));
-        return;
-    }
-    if (h.pick_account(kTypeCategory, id)) set_account(id);
+    // the account pickers when the program has them, else a plain list of the internal accounts
+    const bool picked = h.pick_account ? h.pick_account(kTypeCategory, id)
+                                       : choose_account(*c, QStringLiteral("FX Gain/Loss account"),
+                                                        {kTypeCategory, kTypePot}, id);
+    if (picked) set_account(id);
 }
 
 bool TFfxgainloss::eventFilter(QObject* o, QEvent* e) {

@@ -21,6 +21,7 @@
 #include "forms/tools/pdets.h"
 #include "forms/tools/ptg.h"
 #include "forms/main/qthost.h"
+#include "forms/balances/pstgs.h"
 #include "forms/balances/rebal.h"
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
@@ -59,6 +60,7 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"TFPstgs", [] { return new TFPstgs; }},
         {"TFccies", [] { return new TFccies; }},
         {"TFccydets", [] { return new TFccydets; }},
     };
