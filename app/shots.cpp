@@ -3,9 +3,11 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png) or
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png),
 // pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
-// at the top, pstgs.png).
+// at the top, pstgs.png), ccies (the currency list, ccies.png), rates:CCY (a currency's
+// exchange rates, rates.png) or accvals (the account valuation at the period end, after a
+// rebalance when one is pending, accvals.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -15,11 +17,15 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "core/balances/rebalance.h"
 #include "core/store/accounts.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
 #include "forms/balances/pstgs.h"
 #include "forms/main/mainhooks.h"
+#include "forms/currencies/accvals.h"
+#include "forms/currencies/ccies.h"
+#include "forms/currencies/rates.h"
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
@@ -50,6 +56,17 @@ QWidget* show_window(Core& core, const QString& request) {
         FPstgs->go_to_row(0);
         return FPstgs->isVisible() ? FPstgs : nullptr;
     }
+    if (kind == QLatin1String("ccies")) {
+        currency_list(core)->show_currencies();
+        return Fccies;
+    }
+    if (kind == QLatin1String("rates")) {
+        return show_rates(core, request.section(QLatin1Char(':'), 1)) ? FRates : nullptr;
+    }
+    if (kind == QLatin1String("accvals")) {
+        if (core.run.rebal_needed) rebalance(core);  // as "Rebalance now" would
+        return show_account_values(core) ? FAccVals : nullptr;
+    }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
@@ -65,7 +82,9 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
+                   "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals...\n",
+                   stderr);
         return 2;
     }
     QtDialogHost host;

@@ -54,7 +54,9 @@ double ask_rate(Core& core, const QString& ccy, Date date) {
                       QStringLiteral("\n") + QStringLiteral("for ") + ccy + QStringLiteral(" on ") + format_date(date),
                   text))
         return 0.0;
-    double stored = 0.0;
+    // a typed rate that is not one is said as the rate entry says it
+    double typed = 0.0, stored = 0.0;
+    if (!typed_rate_ok(text, typed)) return 0.0;
     return add_rate(core, ccy, date, text, &stored) ? stored : 0.0;
 }
 
@@ -74,6 +76,64 @@ bool add_rate(Core& core, const QString& ccy, Date date, const QString& text, do
     });
     if (ok && stored) *stored = v;
     return ok;
+}
+
+std::vector<RateRow> rate_rows(Core& core, const QString& ccy) {
+    std::vector<RateRow> out;
+    QSqlQuery q = open_query(core, QStringLiteral("select r.* from rate r where r.ccycode = ") + sql_text(ccy) +
+                                       QStringLiteral(" order by r.rdate"));
+    while (q.next()) out.push_back({int_to_date(field_int(q, QStringLiteral("RDATE"))), field_float(q, QStringLiteral("RATE"))});
+    return out;
+}
+
+QString rate_text(double rate) { return QString::number(rate, 'f', 5); }
+
+bool typed_rate_ok(const QString& text, double& value) {
+    const QString typed = text.trimmed();
+    if (typed.contains(QLatin1Char(','))) {
+        show_msg(QStringLiteral("Invalid rate ") + dquote(typed) +
+                 QStringLiteral(" - type the rate with a point as its decimal separator and no commas (eg 1.25)"));
+        return false;
+    }
+    double v = 0.0;
+    if (typed.isEmpty() || !parse_float(typed, v)) {
+        show_msg(QStringLiteral("Invalid rate ") + dquote(typed) + QStringLiteral(" - type a number greater than 0 (eg 1.25)"));
+        return false;
+    }
+    if (!(v > 0.0)) {
+        show_msg(QStringLiteral("Rate must be > 0"));
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+Date enter_rate(Core& core, const QString& ccy, const QString& date_text, const QString& typed) {
+    if (ccy == core.run.base_ccy) {
+        show_msg(QStringLiteral("Rate for base currency is always 1.00000"));
+        return Date{};
+    }
+    Date date;
+    if (!parse_user_date_msg(date_text.trimmed(), date)) return Date{};
+    double v = 0.0;
+    if (!typed_rate_ok(typed, v)) return Date{};
+    QSqlQuery q = open_query(core, QStringLiteral("select r.rate from rate r where (r.ccycode = ") + sql_text(ccy) +
+                                       QStringLiteral(") and (r.rdate = ") + sql_date(date) + QStringLiteral(")"));
+    if (q.next()) {
+        const double old = field_float(q, QStringLiteral("RATE"));
+        if (!ask_ok(QStringLiteral("Replace ") + ccy + QStringLiteral(" rate ") + rate_text(old) + QStringLiteral(" of ") +
+                    format_date(date) + QStringLiteral(" with ") + typed.trimmed()))
+            return Date{};
+    }
+    return add_rate(core, ccy, date, typed) ? date : Date{};
+}
+
+bool delete_rate(Core& core, const QString& ccy, Date date) {
+    if (!ask_yes(QStringLiteral("Delete rate - OK?"))) return false;
+    return run_undoable(core, [&] {
+        exec_sql(core, QStringLiteral("delete from rate where (rdate = ") + sql_date(date) +
+                           QStringLiteral(") and (ccycode = ") + sql_text(ccy) + QStringLiteral(")"));
+    });
 }
 
 }  // namespace mintor

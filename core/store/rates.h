@@ -4,6 +4,7 @@
 // currency's rate is always 1 and is never looked up. One rate per currency and date.
 
 #include <QString>
+#include <vector>
 
 #include "core/db/core.h"
 #include "qwellib/dates.h"
@@ -19,7 +20,7 @@ double get_rate(Core& core, const QString& ccy, qwel::Date date);
 // for <ccy> on <date>" and gives false.
 bool rate_for(Core& core, const QString& ccy, qwel::Date date, double& rate);
 // Asks for the mid-market rate of the currency on the date and stores it with add_rate;
-// the stored rate, or 0.
+// the stored rate, or 0. A typed text that is not a rate is said as typed_rate_ok says it.
 double ask_rate(Core& core, const QString& ccy, qwel::Date date);
 // Stores the rate typed as text, replacing a rate of the same currency and date. The text,
 // blanks trimmed, must be a finite floating-point number with "." as its decimal point
@@ -27,5 +28,30 @@ double ask_rate(Core& core, const QString& ccy, qwel::Date date);
 // message and no statement run. A value not above 0: "Rate must be > 0". The parsed number is
 // written (with ".", whatever the locale), never the typed text. The caller commits.
 bool add_rate(Core& core, const QString& ccy, qwel::Date date, const QString& text, double* stored = nullptr);
+
+// One row of a currency's rate list.
+struct RateRow {
+    qwel::Date rdate;
+    double rate = 0.0;
+};
+// "select r.* from rate r where r.ccycode = <ccy> order by r.rdate".
+std::vector<RateRow> rate_rows(Core& core, const QString& ccy);
+// A rate shown in a list: five decimals ("1.25000").
+QString rate_text(double rate);
+
+// The rate a person typed, with a clear message when it is not one: a comma anywhere
+// ("Invalid rate "1,25" - type the rate with a point as its decimal separator and no
+// commas (eg 1.25)"), anything else that is not a number ("Invalid rate "abc" - type a
+// number greater than 0 (eg 1.25)"), zero or less ("Rate must be > 0"). True with the value.
+bool typed_rate_ok(const QString& text, double& value);
+// The rate entry dialog's OK: the date must be a real date (else "Invalid date "<text>""),
+// the rate typed_rate_ok; a currency's rate is never entered for the base currency ("Rate for
+// base currency is always 1.00000"). When the currency has a rate on that date already, asks
+// "Replace <ccy> rate <old> of <date> with <new> - OK ?". Then add_rate. The date stored, or
+// the null date when nothing was. The caller commits.
+qwel::Date enter_rate(Core& core, const QString& ccy, const QString& date_text, const QString& rate_text);
+// Asks "Delete rate - OK?"; then "delete from rate where (rdate = <date>) and (ccycode = <ccy>)".
+// The caller commits.
+bool delete_rate(Core& core, const QString& ccy, qwel::Date date);
 
 }  // namespace mintor

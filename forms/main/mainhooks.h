@@ -76,6 +76,8 @@ struct MainHooks {
     std::function<bool(int txnid, int objid, bool flag)> reconcile_pstg;
     std::function<int(int accid, qwel::Date date, qint64 balance)> reconcile_balance;
     std::function<void(int accid, const QString& date)> set_last_reconciled;
+    // The transaction search for a description (the account valuation's "History").
+    std::function<void(const QString& narrative)> search_narrative;
 
     // Start-of-database tasks
     std::function<void()> reminder_check;

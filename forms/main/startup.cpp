@@ -23,6 +23,12 @@
 #include "forms/main/qthost.h"
 #include "forms/balances/pstgs.h"
 #include "forms/balances/rebal.h"
+#include "forms/currencies/accvals.h"
+#include "forms/currencies/ccies.h"
+#include "forms/currencies/ccydets.h"
+#include "forms/currencies/fxgainloss.h"
+#include "forms/currencies/ratedets.h"
+#include "forms/currencies/rates.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -43,6 +49,10 @@ const std::vector<FormEntry>& first_forms() {
         {"TFClpBd2", [] { return new TFClpBd2; }},
         {"TFPtg", [] { return new TFPtg; }},
         {"TFpdets", [] { return new TFpdets; }},
+        {"TFRates", [] { return new TFRates; }},
+        {"TFratedets", [] { return new TFratedets; }},
+        {"TFAccVals", [] { return new TFAccVals; }},
+        {"TFfxgainloss", [] { return new TFfxgainloss; }},
     };
     return list;
 }
@@ -51,6 +61,8 @@ const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
         {"TFPstgs", [] { return new TFPstgs; }},
+        {"TFccies", [] { return new TFccies; }},
+        {"TFccydets", [] { return new TFccydets; }},
     };
     return list;
 }

@@ -1,13 +1,16 @@
 #include "tests/journeys/journey_fixture.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "core/db/transactions.h"
 #include "core/posting/txn_save.h"
+#include "core/posting/txn_value.h"
 #include "core/store/accounts.h"
-#include "core/store/currencies.h"
 #include "core/store/txnrows.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
@@ -27,6 +30,7 @@ void Journey::SetUp() {
     main_form()->show();
     // the start-of-database tasks
     QTRY_VERIFY_WITH_TIMEOUT(!main_form()->Timer1->isActive(), 10000);
+    start_messages = host.messages();
     host.clear();
 }
 
@@ -58,33 +62,96 @@ void Journey::trigger(QWidget* window, const char* name) {
     }
 }
 
-void Journey::base_currency(const QString& code, const QString& name) {
-    ASSERT_TRUE(mintor::insert_ccy(books(), code, name));
-    mintor::commit_work(books());
+void Journey::on_next_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, act = std::move(act)] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (started->elapsed() > 15000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog showed";
+        }
+    });
+    timer->start();
 }
 
-int Journey::account(int type2, const QString& name) {
+void Journey::enter_currency(const QString& code, const QString& name) {
+    trigger(main_form(), "Currencies1");
+    QWidget* list = window("Fccies");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    bool shown = false;
+    on_next_modal([&](QWidget* dets) {
+        shown = true;
+        EXPECT_EQ(dets->objectName(), "Fccydets");
+        QTest::keyClicks(in<QLineEdit>(dets, "CodeBx"), code);
+        QTest::keyClicks(in<QLineEdit>(dets, "NameBx"), name);
+        click(dets, "OKBtn");
+        EXPECT_FALSE(dets->isVisible()) << host.messages().join(" | ").toStdString();
+    });
+    trigger(list, "New1");
+    EXPECT_TRUE(shown);
+}
+
+void Journey::enter_rate(const QString& code, qwel::Date date, const QString& rate) {
+    trigger(main_form(), "Currencies1");
+    QWidget* list = window("Fccies");
+    ASSERT_NE(list, nullptr);
+    auto* grid = in<QTableView>(list, "DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    const QModelIndexList found =
+        grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, code, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << code.toStdString();
+    grid->setCurrentIndex(found.first());
+    trigger(list, "Rates1");
+    QWidget* rates = window("FRates");
+    ASSERT_NE(rates, nullptr);
+    ASSERT_TRUE(rates->isVisible());
+    bool shown = false;
+    on_next_modal([&](QWidget* dets) {
+        shown = true;
+        EXPECT_EQ(dets->objectName(), "Fratedets");
+        in<QLineEdit>(dets, "DateBx")->setText(qwel::format_date(date));
+        QTest::keyClicks(in<QLineEdit>(dets, "RateBx"), rate);
+        click(dets, "OKBtn");
+        EXPECT_FALSE(dets->isVisible()) << host.messages().join(" | ").toStdString();
+    });
+    trigger(rates, "New1");
+    EXPECT_TRUE(shown);
+}
+
+int Journey::account(int type2, const QString& name, const QString& ccy) {
     mintor::Tacc a;
     a.type2 = type2;
     mintor::init_acc(books(), a);
     a.name = name;
+    if (!ccy.isEmpty()) a.ccy = ccy;
     EXPECT_TRUE(mintor::insert_acc(books(), a)) << name.toStdString();
     mintor::commit_work(books());
     return a.id;
 }
 
-int Journey::entered(QChar type, int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative) {
+int Journey::entered(QChar type, int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative,
+                     const QString& ccy) {
     mintor::TxnEntry e;
     mintor::init_txn(books(), e.rec);
     e.rec.type = type;
+    if (!ccy.isEmpty()) e.rec.ccy = ccy;
     e.rec.accid1 = ext;
     e.rec.accid2 = cpty;
     e.rec.accid4 = ctgy;
     e.rec.amt = amt;
-    e.rec.val = amt;
     e.rec.txndate = date;
     e.rec.actualtxndate = date;
     e.rec.narrative = narrative;
+    EXPECT_TRUE(mintor::calc_txn_val(books(), e.rec)) << narrative.toStdString();  // as the input form values it
     EXPECT_EQ(mintor::save_entered_txn(books(), e), mintor::EntrySave::Saved) << narrative.toStdString();
     mintor::commit_work(books());
     return e.rec.id;
@@ -94,8 +161,9 @@ int Journey::payment(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, c
     return entered(QLatin1Char('P'), ext, cpty, ctgy, amt, date, narrative);
 }
 
-int Journey::receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative) {
-    return entered(QLatin1Char('R'), ext, cpty, ctgy, amt, date, narrative);
+int Journey::receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative,
+                     const QString& ccy) {
+    return entered(QLatin1Char('R'), ext, cpty, ctgy, amt, date, narrative, ccy);
 }
 
 }  // namespace journeys

@@ -1,8 +1,9 @@
 #pragma once
 // The journeys: the real program started on a fresh ledger of the test's own, its main form
 // up, driven the way a person drives it. The fixture starts the program; the helpers find
-// windows and widgets by their object names, click, trigger menu items, and set the books up
-// through the core as the program's own operations would.
+// windows and widgets by their object names, click, trigger menu items, keep the currencies
+// through their windows, and set the rest of the books up through the core as the program's
+// own operations would.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <ostream>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/db/core.h"
@@ -54,16 +56,28 @@ protected:
     // Clicks a button, triggers a menu item (by object name, in a window).
     static void click(QWidget* window, const char* name);
     static void trigger(QWidget* window, const char* name);
+    // Runs act on the next modal dialog as soon as it shows (within a few seconds).
+    static void on_next_modal(std::function<void(QWidget*)> act);
 
-    // Setting the books up through the core: the base currency, accounts and transactions
-    // saved as the input form saves an entered one. Each returns the new id.
-    void base_currency(const QString& code, const QString& name);
-    int account(int type2, const QString& name);
+    // The currencies, through the windows a person uses: the main menu's "Currencies", the
+    // list's "New" and the details dialog (the first is the base currency); a currency's
+    // rates through the list's "Exchange rates" and the rates window's "New".
+    void enter_currency(const QString& code, const QString& name);
+    void enter_rate(const QString& code, qwel::Date date, const QString& rate);
+
+    // Setting the books up through the core: accounts and transactions saved as the input form
+    // saves an entered one (valued at the rate of their day). Each returns the new id.
+    int account(int type2, const QString& name, const QString& ccy = QString());
     int payment(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative);
-    int receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative);
+    int receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative,
+                const QString& ccy = QString());
+
+    // What the program said while it started, before the journey began.
+    QStringList start_messages;
 
 private:
-    int entered(QChar type, int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative);
+    int entered(QChar type, int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative,
+                const QString& ccy = QString());
     std::unique_ptr<mintor::forms::Program> program_;
 };
 

@@ -1,19 +1,28 @@
-// A person's first session: a ledger with a current account, a category, a counterparty and
-// a few payments and receipts; the diary's postings and the account's postings opened from
-// the main form, the statement with running balances, a posting moved within its day, the
-// list exported to a file and the file read back.
+// A person's first session: on a fresh ledger the base currency entered where the start-up
+// message says, a foreign currency with its rates; a current account, a category, a
+// counterparty and a few payments and receipts; the diary's postings and the account's
+// postings opened from the main form, the statement with running balances, a posting moved
+// within its day, the list exported to a file and the file read back; then euros received at
+// one rate valued at today's, and the FX gain posted through the valuation window.
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTextStream>
+#include <QtMath>
 
+#include "core/store/accounts.h"
+#include "qwellib/amounts.h"
 #include "core/store/acctypes.h"
 #include "forms/balances/pstgs.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/mainhooks.h"
+#include "support/ledger_invariants.h"
 #include "tests/journeys/journey_fixture.h"
 
 using namespace mintor;
@@ -35,8 +44,23 @@ protected:
 };
 
 TEST_F(PostingsJourney, TheFirstStatementOfACurrentAccount) {
+    // a fresh ledger: the program says where its base currency is entered, and it is
+    EXPECT_EQ(start_messages.count("Use main menu \"Currencies\" to enter a Base Currency"), 1)
+        << start_messages.join(" | ").toStdString();
+    enter_currency("gbp", "Pound sterling");
+    ASSERT_EQ(books().run.base_ccy, "GBP");
+    Tacc pot;
+    ASSERT_TRUE(read_acc(books(), books().settings.default_pot_id, pot));
+    EXPECT_EQ(pot.name, "Default pot");
+    // a foreign currency, with its rate of ten days ago and of today
+    const qwel::Date d0 = qwel::days_before(qwel::today(), 10);
+    enter_currency("EUR", "Euro");
+    enter_rate("EUR", d0, "1.2");
+    enter_rate("EUR", qwel::today(), "1.15");
+    EXPECT_EQ(books().run.bals_ccy, "EUR") << "opening its rates selects it";
+    books().run.bals_ccy = books().run.base_ccy;
+
     // the books, set up as the program's own operations set them up
-    base_currency("GBP", "Pound sterling");
     const int current = account(kTypeExternal, "Current account");
     const int groceries = account(kTypeCategory, "Groceries");
     const int salary = account(kTypeCategory, "Salary");
@@ -97,6 +121,59 @@ TEST_F(PostingsJourney, TheFirstStatementOfACurrentAccount) {
     EXPECT_TRUE(lines[3].contains("\"Running bal\"")) << lines[3].toStdString();
     EXPECT_TRUE(lines[5].contains("\"Wages\"")) << lines[5].toStdString();
     EXPECT_TRUE(lines[7].contains("\"1,464.50\"")) << lines[7].toStdString();
+
+    // euros received ten days ago, valued then at that day's rate, are worth more today
+    const int wallet = account(kTypeExternal, "Euro wallet", "EUR");
+    const int gifts = account(kTypeCategory, "Gifts");
+    const int fx = account(kTypeCategory, "FX gains and losses");
+    receipt(wallet, employer, gifts, 12000, d0, "Birthday money", "EUR");
+    const qint64 then = qRound64(12000 / 1.2), now = qRound64(12000 / 1.15);  // 100.00 and 104.35
+    const qint64 gain = now - then;
+
+    // rebalanced and valued from the main form
+    host.clear();
+    click(main_form(), "rebalbtn");
+    EXPECT_FALSE(books().run.rebal_needed);
+    trigger(main_form(), "values1");
+    QWidget* vals = window("FAccVals");
+    ASSERT_NE(vals, nullptr);
+    ASSERT_TRUE(vals->isVisible()) << host.messages().join(" | ").toStdString();
+    EXPECT_EQ(in<QLabel>(vals, "ForeignValLbl")->text(), qwel::format_amount(now));
+    EXPECT_EQ(in<QLabel>(vals, "DiffLbl")->text(), qwel::format_amount(gain));
+    EXPECT_EQ(qwel::format_amount(gain), "4.35");
+
+    // the gain posted to a category chosen in the dialog
+    bool posted = false;
+    on_next_modal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), "Ffxgainloss");
+        EXPECT_EQ(in<QLineEdit>(dialog, "AmtBx")->text(), "4.35");
+        on_next_modal([&](QWidget* chooser) {
+            auto* box = in<QComboBox>(chooser, "ComboBox1");
+            box->setCurrentIndex(box->findText("FX gains and losses"));
+            in<QDialogButtonBox>(chooser, "Buttons")->button(QDialogButtonBox::Ok)->click();
+        });
+        click(dialog, "CtgyBtn");
+        EXPECT_EQ(in<QLineEdit>(dialog, "CtgyBx")->text(), "FX gains and losses");
+        host.answer_yes();
+        click(dialog, "OKBtn");
+        posted = !dialog->isVisible();
+    });
+    click(vals, "PostBtn");
+    ASSERT_TRUE(posted) << host.messages().join(" | ").toStdString();
+    EXPECT_EQ(host.questions(), QStringList{"Create FX Gain/Loss transaction - OK?"});
+
+    // the balances: the category holds the gain, the internal accounts now match the external
+    EXPECT_EQ(in<QLabel>(vals, "DiffLbl")->text(), "0.00");
+    EXPECT_FALSE(in<QPushButton>(vals, "PostBtn")->isEnabled());
+    Tmovt m;
+    ASSERT_TRUE(read_movt(books(), fx, "GBP", m));
+    EXPECT_EQ(m.balance, gain);
+    ASSERT_TRUE(read_movt(books(), gifts, "GBP", m));
+    EXPECT_EQ(m.balance, then);
+    ASSERT_TRUE(read_movt(books(), wallet, "EUR", m));
+    EXPECT_EQ(m.balance, 12000);
+    EXPECT_EQ(in<QLabel>(vals, "IntTotLbl")->text(), in<QLabel>(vals, "ExtTotLbl")->text());
+    EXPECT_TRUE(testing_support::ledger_invariants_hold(books()));
 }
 
 }  // namespace

@@ -73,10 +73,21 @@ TEST_F(RatesTest, NoRateAsksForOne) {
     EXPECT_EQ(host.questions(), QStringList{prompt});
     EXPECT_EQ(stored(20240305), 1.3);
 
-    for (const testing_support::Answer& a : {testing_support::Answer(Cancel{}), testing_support::Answer(QString("abc"))}) {
+    struct Case {
+        testing_support::Answer answer;
+        QString said;
+    };
+    const Case cases[] = {
+        {Cancel{}, ""},
+        {QString("abc"), "Invalid rate \"abc\" - type a number greater than 0 (eg 1.25)"},
+        {QString("1,3"), "Invalid rate \"1,3\" - type the rate with a point as its decimal separator and no commas (eg 1.25)"},
+        {QString("-2"), "Rate must be > 0"},
+    };
+    for (const Case& c : cases) {
         host.clear();
-        host.answer(a);
+        host.answer(c.answer);
         EXPECT_EQ(get_rate(core(), "JPY", day), 0.0);
+        EXPECT_EQ(host.messages(), c.said.isEmpty() ? QStringList{} : QStringList{c.said});
     }
     EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'JPY'"), 0);
 }
@@ -168,6 +179,77 @@ TEST_F(RatesTest, SecondRateForTheSameDateReplacesTheFirst) {
     EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'USD'"), 1);
     EXPECT_EQ(stored(20240305), 1.2);
     EXPECT_EQ(rates(), 2);
+}
+
+// The rate entry dialog's rules: every refusal says why and writes nothing.
+TEST_F(RatesTest, EnteredRateIsRefusedWithItsWords) {
+    struct Case {
+        const char* date;
+        const char* rate;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"2024-03-05", "1,25", "Invalid rate \"1,25\" - type the rate with a point as its decimal separator and no commas (eg 1.25)"},
+        {"2024-03-05", "1,234.5", "Invalid rate \"1,234.5\" - type the rate with a point as its decimal separator and no commas (eg 1.25)"},
+        {"2024-03-05", "abc", "Invalid rate \"abc\" - type a number greater than 0 (eg 1.25)"},
+        {"2024-03-05", "  ", "Invalid rate \"\" - type a number greater than 0 (eg 1.25)"},
+        {"2024-03-05", "1.5'); delete from rate; --", "Invalid rate \"1.5'); delete from rate; --\" - type a number greater than 0 (eg 1.25)"},
+        {"2024-03-05", "0", "Rate must be > 0"},
+        {"2024-03-05", "-1.1", "Rate must be > 0"},
+        {"2024-02-30", "1.25", "Invalid date \"2024-02-30\""},
+        {"05/03/2024", "1.25", "Invalid date \"05/03/2024\""},
+        {"", "1.25", "Invalid date \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        host.clear();
+        EXPECT_TRUE(is_null_date(enter_rate(core(), "USD", c.date, c.rate)));
+        EXPECT_EQ(host.messages(), QStringList{c.said});
+    }
+    EXPECT_EQ(rates(), 0);
+
+    host.clear();
+    EXPECT_TRUE(is_null_date(enter_rate(core(), "GBP", "2024-03-05", "1.25")));
+    EXPECT_EQ(host.messages(), QStringList{"Rate for base currency is always 1.00000"});
+    EXPECT_EQ(rates(), 0);
+}
+
+TEST_F(RatesTest, EnteringARateForADateThatHasOneAsksBeforeReplacingIt) {
+    host.clear();
+    EXPECT_EQ(enter_rate(core(), "USD", " 2024-03-05 ", " 1.1 "), day);
+    EXPECT_TRUE(host.events().empty());
+    EXPECT_EQ(stored(20240305), 1.1);
+
+    host.answer_no();
+    EXPECT_TRUE(is_null_date(enter_rate(core(), "USD", "2024-03-05", "1.2")));
+    EXPECT_EQ(host.questions(), QStringList{"Replace USD rate 1.10000 of 2024-03-05 with 1.2 - OK ?"});
+    EXPECT_EQ(stored(20240305), 1.1);
+
+    host.clear();
+    host.answer_yes();
+    EXPECT_EQ(enter_rate(core(), "USD", "2024-03-05", "1.2"), day);
+    EXPECT_EQ(stored(20240305), 1.2);
+    EXPECT_EQ(rates(), 1);
+}
+
+TEST_F(RatesTest, RateListAndDelete) {
+    add(20240301, "1.10");
+    add(20240115, "1.05");
+    sql("insert into rate (ccycode, rdate, rate) values ('EUR', 20240301, 1.17)");
+    const std::vector<RateRow> rows = rate_rows(core(), "USD");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].rdate, (qwel::Date{2024, 1, 15}));
+    EXPECT_EQ(rate_text(rows[0].rate), "1.05000");
+    EXPECT_EQ(rows[1].rdate, (qwel::Date{2024, 3, 1}));
+
+    host.answer_no();
+    EXPECT_FALSE(delete_rate(core(), "USD", {2024, 3, 1}));
+    EXPECT_EQ(host.questions(), QStringList{"Delete rate - OK?"});
+    EXPECT_EQ(rates(), 3);
+    host.answer_yes();
+    EXPECT_TRUE(delete_rate(core(), "USD", {2024, 3, 1}));
+    EXPECT_EQ(rates(), 2);
+    EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'EUR' and rdate = 20240301"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// A read-only table of text rows for the small list windows (currencies, rates, account
+// values): each row carries an id (or a code) with it, number columns are right-aligned in a
+// font whose digits all have one width, and the headers follow the same alignment. The
+// export (export_menu.h) walks it as it walks any model: the texts the grid shows.
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace mintor::forms {
+
+struct RowsColumn {
+    QString title;
+    bool number = false;  // right-aligned, fixed-width digits
+};
+
+class RowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowsModel(std::vector<RowsColumn> columns, QObject* parent = nullptr);
+
+    // Replaces every row; key[i] is what row i carries (an id, a code, a date).
+    void set_rows(std::vector<QStringList> rows, std::vector<QVariant> keys);
+    QVariant key(int row) const;
+    // The first row whose key equals key, -1 when none.
+    int row_of(const QVariant& key) const;
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<RowsColumn> columns_;
+    std::vector<QStringList> rows_;
+    std::vector<QVariant> keys_;
+    QFont number_font_;
+};
+
+}  // namespace mintor::forms
+
+class QTableView;
+
+namespace mintor::forms {
+
+// Sets a list grid up over the model: whole rows selected one at a time, nothing edited, no
+// row numbers, rows as high as the font, one column (the last unless another is named)
+// taking the room left.
+void set_up_rows_grid(QTableView* grid, RowsModel* model, int stretch_column = -1);
+// Makes the row current and selected (nothing when it is out of range).
+void go_to_grid_row(QTableView* grid, int row);
+// Sizes the columns to their texts (headers included); the stretching one takes the rest.
+void fit_grid_columns(QTableView* grid);
+
+}  // namespace mintor::forms
