@@ -277,10 +277,8 @@ void Tfcptypots::OtherBtnClick() {
 }
 
 void Tfcptypots::CancelBtnClick() {
-    if (choosing_)
-        QDialog::reject();
-    else
-        close();
+    // Cancel while choosing; otherwise the window closes
+    QDialog::reject();
 }
 
 void Tfcptypots::reject() { CancelBtnClick(); }
