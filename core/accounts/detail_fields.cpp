@@ -56,6 +56,11 @@ bool parse_closed_text(const QString& text, Date& d) {
     return false;
 }
 
+QString bfd_caption(Date db_start_date) {
+    if (is_null_date(db_start_date)) return QStringLiteral("Opening balance");
+    return QStringLiteral("B/fd from ") + format_date(prev_day(db_start_date));
+}
+
 QString created_edited_text(const Stamp& createts, const Stamp& editts) {
     QString s;
     if (!is_null_date(createts.date)) s = QStringLiteral("Created ") + stamp_text(createts);

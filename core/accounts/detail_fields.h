@@ -27,6 +27,10 @@ QString closed_text(qwel::Date d);
 // shows "Closed date invalid" and gives false.
 bool parse_closed_text(const QString& text, qwel::Date& d);
 
+// The caption of an account's brought-forward balance: "B/fd from " + the day before the
+// database start date; "Opening balance" when no earlier records were archived (start date 0).
+QString bfd_caption(qwel::Date db_start_date);
+
 // "Created <createts>" and "  Edited <editts>", each only when set.
 QString created_edited_text(const qwel::Stamp& createts, const qwel::Stamp& editts);
 

@@ -237,13 +237,15 @@ void TFAccDets::fill_common(int group_type) {
     OpenDateBox->setText(open_date_text(work_.opendate));
     HeaderLbl->setText(QStringLiteral(" ") + work_.name_as_read);
     CreatedLbl->setText(created_edited_text(work_.createts, work_.editts));
+    CreatedLbl->setVisible(!CreatedLbl->text().isEmpty());
     if (c) {
         const AccStatusTexts st = acc_status_texts(*c, work_);
         ClosedBox->setText(st.close_label);
         ClosedBox->setToolTip(st.close_hint);
         StatusLbl->setText(st.status);
         const PstgDatesTexts pd = pstg_dates_texts(*c, work_);
-        FirstUsedLbl->setText(pd.first);
+        // no movte row (a rebalance found no postings): no dates at all
+        FirstUsedLbl->setText(pd.first.isEmpty() && pd.last.isEmpty() ? QStringLiteral("no postings") : pd.first);
         LastUsedLbl->setText(pd.last);
     }
     NotesMemo->setPlainText(display_text(c ? read_note(*c) : QString()));
@@ -259,6 +261,7 @@ void TFAccDets::show_new_status() {
     FirstUsedLbl->setText(QStringLiteral("notyetposted"));
     LastUsedLbl->setText(QStringLiteral("notyetposted"));
     CreatedLbl->clear();
+    CreatedLbl->hide();
 }
 
 void TFAccDets::fill_group_combo(int group_type, int parent) {

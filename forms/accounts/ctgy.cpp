@@ -132,7 +132,7 @@ void TFCtgy::fill() {
     NameBox->setText(work_.name);
     FavBox->setChecked(work_.fav);
     BfdLbl->setText(format_amount(work_.bfdbal));
-    BfdFromLbl->setText(QStringLiteral("B/fd from ") + format_date(prev_day(c->params.start_date)));
+    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     NegBox->setChecked(work_.allownegbal);
     ZeroBox->setChecked(work_.allowzero);
     PosBox->setChecked(work_.allowposbal);
@@ -158,7 +158,7 @@ int TFCtgy::add(const QString& name) {
     OpenDateBox->clear();
     FavBox->setChecked(true);
     BfdLbl->setText(format_amount(0));
-    BfdFromLbl->setText(QStringLiteral("B/fd from ") + format_date(prev_day(c->params.start_date)));
+    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     NegBox->setChecked(work_.allownegbal);
     ZeroBox->setChecked(work_.allowzero);
     PosBox->setChecked(work_.allowposbal);

@@ -53,7 +53,7 @@ TFExtAcc::TFExtAcc(QWidget* parent) : TFAccDets(QStringLiteral("FExtAcc"), paren
     ProviderPickBtn = tool("ProviderPickBtn", QStringLiteral("..."),
                            QStringLiteral("Select account provider from list of Counterparties, or enter a new one"));
     NoProviderBtn = tool("NoProviderBtn", QStringLiteral("X"), QStringLiteral("Account with no-one (for hard cash accounts)"));
-    ProviderDetsBtn = tool("ProviderDetsBtn", QStringLiteral("..."), QStringLiteral("Details of the account provider"));
+    ProviderDetsBtn = tool("ProviderDetsBtn", QStringLiteral("Details"), QStringLiteral("Details of the account provider"));
     GenerateBtn = new QPushButton(QStringLiteral("Generate"), DetailsTab);
     GenerateBtn->setObjectName(QStringLiteral("GenerateBtn"));
     GenerateBtn->setToolTip(QStringLiteral("Generate default account name from Counterparty & Designation"));
@@ -164,7 +164,7 @@ void TFExtAcc::fill() {
     CcyLbl->setText(QStringLiteral("Currency = ") + work_.ccy);
     set_provider(work_.accwith);
     BfdLbl->setText(format_amount(work_.bfdbal));
-    BfdFromLbl->setText(QStringLiteral("B/fd from ") + format_date(prev_day(c->params.start_date)));
+    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     ReconciledLbl->setText(is_null_date(work_.reconciled_date) ? QString() : format_date(work_.reconciled_date));
     NegBox->setChecked(work_.allownegbal);
     ZeroBox->setChecked(work_.allowzero);
@@ -192,7 +192,7 @@ int TFExtAcc::add(const QString& name) {
     set_provider(0);
     OpenDateBox->setText(open_date_text(work_.opendate));
     BfdLbl->setText(format_amount(0));
-    BfdFromLbl->setText(QStringLiteral("B/fd from ") + format_date(prev_day(c->params.start_date)));
+    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     ReconciledLbl->clear();
     NegBox->setChecked(work_.allownegbal);
     ZeroBox->setChecked(work_.allowzero);

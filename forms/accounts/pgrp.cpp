@@ -99,6 +99,7 @@ int TFPgrp::add(int kind, const QString& name) {
     LastUsedLbl->clear();
     StatusLbl->clear();
     CreatedLbl->clear();
+    CreatedLbl->hide();
     OpeningBalLbl->hide();
     NotesMemo->clear();
     notes_changed_ = false;
