@@ -6,21 +6,29 @@
 // channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png),
 // pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
 // at the top, pstgs.png), ccies (the currency list, ccies.png), rates:CCY (a currency's
-// exchange rates, rates.png) or accvals (the account valuation at the period end, after a
-// rebalance when one is pending, accvals.png).
+// exchange rates, rates.png), accvals (the account valuation at the period end, after a
+// rebalance when one is pending, accvals.png),
+// extacc:ID, ctgy:ID, cpty:ID or pgrp:ID (the details dialog of an external account, category or pot, counterparty or group, as acc_details opens it;
+// extacc.png and so on), newacc:TYPE (the new-object dialog of a type, newacc-TYPE.png) or
+// cptypots:COUNTERPARTY_ID (the counterparty categories window, cptypots.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
 #include "core/balances/rebalance.h"
 #include "core/store/accounts.h"
+#include "forms/accounts/acc_details.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/accounts/cpty.h"
+#include "forms/accounts/cptypots.h"
 #include "forms/balances/pstgs.h"
 #include "forms/main/mainhooks.h"
 #include "forms/currencies/accvals.h"
@@ -36,6 +44,45 @@ using namespace mintor;
 using namespace mintor::forms;
 
 namespace {
+
+// Lets a window lay itself out and paint before it is taken.
+void settle() {
+    QTimer wait;
+    wait.setSingleShot(true);
+    QEventLoop loop;
+    QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wait.start(800);
+    loop.exec();
+}
+
+// The details dialogs are modal: each is taken while it runs, then cancelled. False when
+// the request is not one of them; ok tells whether the picture was saved.
+bool shoot_dialog(Core& core, const QString& request, const QString& out, bool& ok) {
+    const QString kind = request.section(QLatin1Char(':'), 0, 0);
+    const int n = request.section(QLatin1Char(':'), 1).toInt();
+    static const QStringList details = {"extacc", "ctgy", "cpty", "pgrp"};
+    if (!details.contains(kind) && kind != QLatin1String("newacc")) return false;
+    const QString file = out + (kind == QLatin1String("newacc") ? kind + QLatin1Char('-') + QString::number(n) : kind) +
+                         QStringLiteral(".png");
+    ok = false;
+    QTimer::singleShot(800, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        // a counterparty on its external accounts
+        if (auto* cp = qobject_cast<TFCpty*>(d); cp && cp->ExtAccsGrid->rowCount() > 0) {
+            cp->PageControl1->setCurrentWidget(cp->ExtAccsTab);
+            settle();
+        }
+        ok = d->grab().save(file);
+        d->done(QDialog::Rejected);
+    });
+    if (kind == QLatin1String("newacc"))
+        new_acc(core, n, QString());
+    else
+        acc_details(core, n);
+    if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
+    return true;
+}
 
 // Shows the window a request names; the window, or null when the request is not understood.
 QWidget* show_window(Core& core, const QString& request) {
@@ -67,6 +114,10 @@ QWidget* show_window(Core& core, const QString& request) {
         if (core.run.rebal_needed) rebalance(core);  // as "Rebalance now" would
         return show_account_values(core) ? FAccVals : nullptr;
     }
+    if (kind == QLatin1String("cptypots")) {
+        cpty_ctgies(core, id);
+        return Fcptypots && Fcptypots->isVisible() ? Fcptypots : nullptr;
+    }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
@@ -83,7 +134,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
-                   "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals...\n",
+                   "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
+                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID...\n",
                    stderr);
         return 2;
     }
@@ -93,19 +145,18 @@ int main(int argc, char** argv) {
     const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
     int rc = 0;
     for (const QString& request : args.mid(2)) {
+        bool shot = false;
+        if (shoot_dialog(*app_core(), request, out, shot)) {
+            if (!shot) rc = 1;
+            continue;
+        }
         QWidget* w = show_window(*app_core(), request);
         if (!w) {
             std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
             rc = 1;
             continue;
         }
-        // let the window lay itself out and paint before it is taken
-        QTimer wait;
-        wait.setSingleShot(true);
-        QEventLoop loop;
-        QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wait.start(800);
-        loop.exec();
+        settle();
         const QString file = out + request.section(QLatin1Char(':'), 0, 0) + QStringLiteral(".png");
         if (!w->grab().save(file)) {
             std::fprintf(stderr, "mintor-shots: cannot write %s\n", qUtf8Printable(file));

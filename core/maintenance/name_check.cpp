@@ -1,6 +1,7 @@
 #include "core/maintenance/name_check.h"
 
 #include "core/db/sql.h"
+#include "core/db/sqlvalues.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
 #include "qwellib/dialogs.h"
@@ -8,10 +9,11 @@
 
 namespace mintor {
 
-bool name_exists(Core& core, int type2, const QString& name) {
+bool name_exists(Core& core, int type2, const QString& name, int* found_id) {
     const QString sql = QStringLiteral("select id from account where (type2=") + QString::number(type2) +
-                        QStringLiteral(") and (lower(name)=") + qwel::sql_quote(name.toLower()) + QStringLiteral(")");
+                        QStringLiteral(") and (lower(name)=") + sql_text(name.toLower()) + QStringLiteral(")");
     const int id = int(query_int64(core, sql, 0));
+    if (found_id) *found_id = id;
     if (id == 0) return false;
     // its name as stored (read without touching the note buffers of a form being edited)
     QString shown = acc_name(core, id);

@@ -10,8 +10,8 @@ namespace mintor {
 
 // "select id from account where (type2=<type2>) and (lower(name)=<the lower-case name
 // quoted>)"; when an object is found it is read and "<type name> "<its name>"already exists"
-// is shown (the type name as written, e.g. "External Account"); true. False when the name is
-// free.
-bool name_exists(Core& core, int type2, const QString& name);
+// is shown (the type name as written, e.g. "External Account"); true, with its id in found_id
+// when given. False when the name is free. The name is compared as stored, quotes and all.
+bool name_exists(Core& core, int type2, const QString& name, int* found_id = nullptr);
 
 }  // namespace mintor

@@ -48,9 +48,21 @@ struct MainHooks {
     std::function<void(int type)> acc_search;
     std::function<void()> acc_values;
     std::function<void(int type)> new_account;
-    std::function<void()> new_group;
+    std::function<void()> new_group;                 // a group of the pop-up's type
     std::function<void()> diary_postings;
-    std::function<void(int id)> acc_details;
+    // The details dialog of an account of any type (acc_details); true when it ended with OK
+    // (saved or deleted).
+    std::function<bool(int id)> acc_details;
+    // The new-object dialog of a type with a name (new_acc): the new id, 0 when cancelled, -1
+    // when it refused to open (1 external, 3 or 6 internal, 4 counterparty, 8 or 10 group).
+    std::function<int(int type, const QString& name)> new_acc;
+    // The counterparty categories window (cpty_ctgies), not modal.
+    std::function<void(int cptyid)> cpty_ctgies;
+    // The category chooser of a counterparty for the input form (choose_cpty_ctgy): direction
+    // 'P' or 'S'; the category id, 0 when there is none to propose, -1 when cancelled.
+    std::function<int(int cptyid, QChar direction, int mode)> choose_cpty_ctgy;
+    // The transaction search for one counterparty and category ("List transactions").
+    std::function<void(int cptyid, int ctgyid)> txn_search_cpty_ctgy;
 
     // Postings list (the account lists and other windows open it through these)
     std::function<void(int accid)> open_postings;
@@ -69,6 +81,8 @@ struct MainHooks {
     // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty);
     // true with its id. When empty, the postings list offers a plain list of the accounts.
     std::function<bool(int type2, int& id)> pick_account;
+    // The same, the list placed on at_id first (select_acc_at); when empty, pick_account.
+    std::function<bool(int type2, int at_id, int& id)> pick_account_at;
     // The input form in new mode for a sweep (the record and the form's selections); true when saved.
     std::function<bool(mintor::Core&, mintor::TTxn&, mintor::SweepSlots&)> sweep_input;
     // Reconciliation: one posting (flag set or cleared), a balance at a date (the new

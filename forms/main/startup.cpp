@@ -8,6 +8,11 @@
 #include "core/db/connection.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/accounts/cpty.h"
+#include "forms/accounts/cptypots.h"
+#include "forms/accounts/ctgy.h"
+#include "forms/accounts/extacc.h"
+#include "forms/accounts/pgrp.h"
 #include "forms/tools/about.h"
 #include "forms/tools/cal.h"
 #include "forms/tools/choice.h"
@@ -40,6 +45,7 @@ const std::vector<FormEntry>& first_forms() {
         {"TFAbout1", [] { return new TFAbout1; }},
         {"TFChDets", [] { return new TFChDets; }},
         {"TFChannels", [] { return new TFChannels; }},
+        {"TFCtgy", [] { return new TFCtgy; }},
         {"TFFlash", [] { return new TFFlash; }},
         {"TFinpstr", [] { return new TFinpstr; }},
         {"TFnotepad", [] { return new TFnotepad; }},
@@ -60,6 +66,10 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"Tfcptypots", [] { return new Tfcptypots; }},
+        {"TFExtAcc", [] { return new TFExtAcc; }},
+        {"TFCpty", [] { return new TFCpty; }},
+        {"TFPgrp", [] { return new TFPgrp; }},
         {"TFPstgs", [] { return new TFPstgs; }},
         {"TFccies", [] { return new TFccies; }},
         {"TFccydets", [] { return new TFccydets; }},
