@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(AccountsJourney, AHouseholdsAccountsMadeThroughTheWindows) {
-    base_currency("GBP", "Pound sterling");
+    enter_currency("GBP", "Pound sterling");
     const StarterAccounts a = make_starter_accounts(main_form(), books(), host);
     for (int id : {a.current, a.visa, a.food, a.groceries, a.eating_out, a.holiday, a.tesco, a.acme}) ASSERT_GT(id, 0);
 
