@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "core/db/sql.h"
 #include "qwellib/amounts.h"
@@ -107,6 +108,42 @@ AnalysisStack analysis_level_stack(const AnalysisGrid& grid, int max_parts) {
         s.parts.push_back(others);
     }
     return s;
+}
+
+QList<qint64> chart_ticks(qint64 lo, qint64 hi, int count) {
+    lo = std::min<qint64>(lo, 0);
+    hi = std::max<qint64>(hi, 0);
+    if (hi == lo) hi = lo + 100;
+    const qint64 span = hi - lo;
+    const qint64 rough = std::max<qint64>(span / std::max(1, count - 1), 1);
+    qint64 step = 100;
+    for (qint64 power = 100; step < rough; power *= 10) {
+        for (qint64 f : {1, 2, 5}) {
+            step = f * power;
+            if (step >= rough) break;
+        }
+        if (power > std::numeric_limits<qint64>::max() / 100) break;
+    }
+    QList<qint64> out;
+    const qint64 first = lo >= 0 ? 0 : -((-lo + step - 1) / step) * step;
+    for (qint64 t = first; ; t += step) {
+        out << t;
+        if (t >= hi) break;
+    }
+    return out;
+}
+
+AlignedTicks chart_aligned_ticks(qint64 left_lo, qint64 left_hi, qint64 right_lo, qint64 right_hi, int count) {
+    const QList<qint64> l = chart_ticks(left_lo, left_hi, count), r = chart_ticks(right_lo, right_hi, count);
+    const qint64 ls = l.size() > 1 ? l[1] - l[0] : 100, rs = r.size() > 1 ? r[1] - r[0] : 100;
+    const qint64 below = std::max(-l.first() / ls, -r.first() / rs);
+    const qint64 above = std::max(l.last() / ls, r.last() / rs);
+    AlignedTicks t;
+    for (qint64 i = -below; i <= above; ++i) {
+        t.left << i * ls;
+        t.right << i * rs;
+    }
+    return t;
 }
 
 QString chart_month_label(int key) {

@@ -43,6 +43,19 @@ struct AnalysisStack {
 // "Others" at the end.
 AnalysisStack analysis_level_stack(const AnalysisGrid& grid, int max_parts = 8);
 
+// Round values for a value axis from lo to hi (minor units): 0 and steps of 1, 2 or 5 times a
+// power of ten (at least one major unit), from a step at or below lo to one at or above hi,
+// about count of them.
+QList<qint64> chart_ticks(qint64 lo, qint64 hi, int count = 6);
+
+// Ticks for two value axes drawn side by side (the months on the left, the rolling years on
+// the right): each axis its own round step, both with as many steps below and above zero, so
+// that their zeros and grid lines meet.
+struct AlignedTicks {
+    QList<qint64> left, right;
+};
+AlignedTicks chart_aligned_ticks(qint64 left_lo, qint64 left_hi, qint64 right_lo, qint64 right_hi, int count = 6);
+
 // A month key as the charts label it: "Mar 2024".
 QString chart_month_label(int key);
 // An amount in minor units as the chart's value axis labels it: the grid's formatting

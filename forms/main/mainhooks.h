@@ -42,6 +42,10 @@ struct MainHooks {
     std::function<void()> diary_postings;
     std::function<void(int id)> acc_details;
 
+    // Postings list (the account lists and other windows open it through these)
+    std::function<void(int accid)> open_postings;
+    std::function<void(int accid, int txnid)> open_postings_at;
+
     // Start-of-database tasks
     std::function<void()> reminder_check;
     std::function<QWidget*()> reminders_form;        // the reminders form, when it exists

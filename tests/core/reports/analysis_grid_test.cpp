@@ -270,3 +270,29 @@ TEST_F(AnalysisGridTest, FirstPostingOfAMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalysisChartTicks, RoundStepsCoveringTheRangeAndZero) {
+    EXPECT_EQ(chart_ticks(0, 1000000, 6), QList<qint64>({0, 200000, 400000, 600000, 800000, 1000000}));
+    EXPECT_EQ(chart_ticks(-45000, 15000, 6), QList<qint64>({-60000, -40000, -20000, 0, 20000}));
+    EXPECT_EQ(chart_ticks(500, 4000, 6), QList<qint64>({0, 1000, 2000, 3000, 4000}));
+    EXPECT_EQ(chart_ticks(0, 0, 6), QList<qint64>({0, 100}));
+    EXPECT_EQ(chart_ticks(-30, -10, 6), QList<qint64>({-100, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalysisChartTicks, TwoAxesShareTheirZero) {
+    const AlignedTicks t = chart_aligned_ticks(-45000, 15000, -400000, 900000, 6);
+    ASSERT_EQ(t.left.size(), t.right.size());
+    EXPECT_EQ(t.left.indexOf(0), t.right.indexOf(0));
+    EXPECT_LE(t.left.first(), -45000);
+    EXPECT_GE(t.left.last(), 15000);
+    EXPECT_LE(t.right.first(), -400000);
+    EXPECT_GE(t.right.last(), 900000);
+}
+
+}  // namespace
