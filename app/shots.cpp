@@ -3,11 +3,14 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png) or chdets:CHANNEL_NUMBER (the channel details, chdets.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png), analysis (the monthly
+// analysis to the period's end with its charts, the row of the group that spent most selected,
+// analysis.png) or analysis-group (the same drilled down into that group, analysis-group.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
+#include "forms/common/frozen_grid.h"
+#include "forms/reports/monthly.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -25,6 +30,24 @@ using namespace mintor;
 using namespace mintor::forms;
 
 namespace {
+
+// Selects the analysis row that spent the most (a group when there is one), as a click on its
+// end month would, and prepares the popup on it.
+void select_spending(TFMonthly* w) {
+    const AnalysisGrid& g = w->shown();
+    int best = -1;
+    qint64 least = 0;
+    for (int r = 0; r < int(g.rows.size()); ++r) {
+        qint64 total = g.rows[size_t(r)].total;
+        if (g.rows[size_t(r)].is_group()) total -= qint64(1) << 60;
+        if (best < 0 || total < least) least = total, best = r;
+    }
+    if (best < 0) return;
+    const int col = int(g.columns.keys.size()) + 1;
+    w->StringGrid1->setCurrentCell(best, col);
+    const QRect cell = w->StringGrid1->visualRect(w->StringGrid1->model()->index(best, col));
+    w->open_popup(cell.center(), false, false);
+}
 
 // Shows the window a request names; the window, or null when the request is not understood.
 QWidget* show_window(Core& core, const QString& request) {
@@ -40,6 +63,19 @@ QWidget* show_window(Core& core, const QString& request) {
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
+    }
+    if (kind == QLatin1String("analysis") || kind == QLatin1String("analysis-group")) {
+        if (!FMonthly) return nullptr;
+        // maximised, also where there is no window manager to do it
+        if (QScreen* screen = QGuiApplication::primaryScreen()) FMonthly->setGeometry(screen->availableGeometry());
+        FMonthly->show_analysis(core.run.to);
+        if (!FMonthly->isVisible()) return nullptr;
+        if (kind == QLatin1String("analysis-group")) {
+            select_spending(FMonthly);
+            FMonthly->DrillDown1->trigger();
+        }
+        select_spending(FMonthly);
+        return FMonthly;
     }
     return nullptr;
 }

@@ -51,6 +51,7 @@ AnalysisRowChart analysis_row_chart(Core& core, const AnalysisGrid& grid, int r)
     AnalysisRowChart c;
     const AnalysisColumns& cols = grid.columns;
     c.keys = cols.keys;
+    c.years = cols.mode == AnalysisMode::YearOnYear;
     const bool totals = r < 0 || r >= int(grid.rows.size());
     const QList<qint64> shown = totals ? grid.column_totals : grid.rows[size_t(r)].values;
     c.title = totals ? QStringLiteral("TOTALS") : grid.rows[size_t(r)].name;
@@ -76,6 +77,7 @@ AnalysisRowChart analysis_row_chart(Core& core, const AnalysisGrid& grid, int r)
 AnalysisStack analysis_level_stack(const AnalysisGrid& grid, int max_parts) {
     AnalysisStack s;
     s.keys = grid.columns.keys;
+    s.years = grid.columns.mode == AnalysisMode::YearOnYear;
     std::vector<const AnalysisRow*> level;
     for (const AnalysisRow& r : grid.rows)
         if (r.depth == 0) level.push_back(&r);
@@ -144,6 +146,24 @@ AlignedTicks chart_aligned_ticks(qint64 left_lo, qint64 left_hi, qint64 right_lo
         t.right << i * rs;
     }
     return t;
+}
+
+ChartMonthAxis chart_month_axis(const QList<int>& keys, bool years) {
+    ChartMonthAxis a;
+    if (keys.isEmpty()) return a;
+    const int month = keys.last() % 100;
+    const bool real = month >= 1 && month <= 12;
+    for (int k : keys) {
+        if (years || !real)
+            a.labels << (real ? QString::number(k / 100) : QString::number(k));
+        else
+            a.labels << month_name(k % 100).left(3);
+    }
+    if (years)
+        a.title = real ? QStringLiteral("Years to ") + month_name(month) : QStringLiteral("Years");
+    else
+        a.title = chart_month_label(keys.first()) + QStringLiteral(" - ") + chart_month_label(keys.last());
+    return a;
 }
 
 QString chart_month_label(int key) {

@@ -15,6 +15,7 @@ namespace mintor {
 struct AnalysisRowChart {
     QString title;        // the row's name, or "TOTALS"
     QList<int> keys;      // the grid's month keys, oldest first
+    bool years = false;   // Year-on-Year: the keys are five years' end months
     QString bars_name;    // "Month" or, in Year-on-Year, "Year to month"
     QList<qint64> bars;   // per key
     QString line_name;    // "Rolling year"; empty when there is no line (Year-on-Year)
@@ -35,6 +36,7 @@ struct AnalysisStackPart {
 
 struct AnalysisStack {
     QList<int> keys;
+    bool years = false;
     std::vector<AnalysisStackPart> parts;
 };
 
@@ -56,7 +58,14 @@ struct AlignedTicks {
 };
 AlignedTicks chart_aligned_ticks(qint64 left_lo, qint64 left_hi, qint64 right_lo, qint64 right_hi, int count = 6);
 
-// A month key as the charts label it: "Mar 2024".
+// The labels of the month axis and its title: the months' short names and "Apr 2023 - Mar
+// 2024" in the twelve-month modes; the years and "Years to March" in Year-on-Year.
+struct ChartMonthAxis {
+    QStringList labels;
+    QString title;
+};
+ChartMonthAxis chart_month_axis(const QList<int>& keys, bool years);
+// A month key written out: "Mar 2024".
 QString chart_month_label(int key);
 // An amount in minor units as the chart's value axis labels it: the grid's formatting
 // without the minor units ("1,234" for 123456, "-50" for -5000).

@@ -39,6 +39,12 @@ FrozenColumnGrid::FrozenColumnGrid(QWidget* parent) : QTableWidget(parent) {
     sync_columns();
 }
 
+FrozenColumnGrid::~FrozenColumnGrid() {
+    // the model goes after this part of the grid: its last signals must not reach it
+    disconnect(model(), nullptr, this, nullptr);
+    delete frozen_;
+}
+
 void FrozenColumnGrid::sync_columns() {
     for (int c = 1; c < model()->columnCount(); ++c) frozen_->setColumnHidden(c, true);
     frozen_->setColumnHidden(0, false);

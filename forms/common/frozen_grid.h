@@ -13,6 +13,7 @@ class FrozenColumnGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit FrozenColumnGrid(QWidget* parent = nullptr);
+    ~FrozenColumnGrid() override;
 
     void set_first_column_fixed(bool fixed);
     bool first_column_fixed() const { return fixed_; }

@@ -62,11 +62,17 @@ QCategoryAxis* amount_axis(const QList<qint64>& ticks, const QString& title, con
     return axis;
 }
 
-QBarCategoryAxis* month_axis(const QList<int>& keys, QStringList& labels) {
+// The months (or years) along the bottom; labels receives each one written out for the tips.
+QBarCategoryAxis* month_axis(const QList<int>& keys, bool years, QStringList& labels) {
+    const ChartMonthAxis a = chart_month_axis(keys, years);
     labels.clear();
-    for (int k : keys) labels << chart_month_label(k);
+    for (int k : keys) labels << (years ? QStringLiteral("Year to ") : QString()) + chart_month_label(k);
     auto* axis = new QBarCategoryAxis;
-    axis->append(labels);
+    axis->append(a.labels);
+    axis->setTitleText(a.title);
+    QFont f = axis->titleFont();
+    f.setBold(false);
+    axis->setTitleFont(f);
     axis->setGridLineVisible(false);
     return axis;
 }
@@ -103,7 +109,7 @@ void AnalysisRowChartView::show_row(const AnalysisRowChart& data, const QString&
     clear_chart();
     QChart* c = chart();
     c->setTitle(data.title);
-    QBarCategoryAxis* x = month_axis(data.keys, categories_);
+    QBarCategoryAxis* x = month_axis(data.keys, data.years, categories_);
     c->addAxis(x, Qt::AlignBottom);
 
     auto* bar_series = new QBarSeries;
@@ -178,7 +184,7 @@ void AnalysisStackChartView::show_stack(const AnalysisStack& data, const QString
     QChart* c = chart();
     c->setTitle(title);
     QStringList labels;
-    QBarCategoryAxis* x = month_axis(data.keys, labels);
+    QBarCategoryAxis* x = month_axis(data.keys, data.years, labels);
     c->addAxis(x, Qt::AlignBottom);
     series_ = new QStackedBarSeries;
     series_->setBarWidth(0.6);

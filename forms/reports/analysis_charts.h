@@ -31,6 +31,7 @@ public:
     // What is drawn (null before the first row).
     QBarSet* bar_set() const { return bars_; }
     QLineSeries* line_series() const { return line_; }
+    // The months (or years) of the bars written out, as the tips show them.
     QStringList categories() const { return categories_; }
 
 private:

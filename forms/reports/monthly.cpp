@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -159,7 +160,7 @@ void TFMonthly::build_widgets() {
     Label4->setFont(bold);
     Panel4 = new QFrame(central);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFrameShape(QFrame::StyledPanel);
+    Panel4->setFrameShape(QFrame::NoFrame);
     Panel4->setAutoFillBackground(true);
     Label1 = new QLabel(Panel4);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -224,6 +225,7 @@ void TFMonthly::build_widgets() {
     Label3->setObjectName(QStringLiteral("Label3"));
     top->addWidget(Label3);
 
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { user_sized_ = true; });
     connect(MthlyRdio, &QRadioButton::clicked, this, &TFMonthly::mode_clicked);
     connect(RollingRdio, &QRadioButton::clicked, this, &TFMonthly::mode_clicked);
     connect(yrlyrdio, &QRadioButton::clicked, this, &TFMonthly::mode_clicked);
@@ -414,8 +416,26 @@ void TFMonthly::open_analysis() {
     }
     build_flag_ = 1;
     if (built == AnalysisBuild::Failed) return;
+    user_sized_ = false;
     show_analysis_grid();
     StringGrid1->setFocus();
+}
+
+void TFMonthly::fit_splitter() {
+    // the grid as tall as its rows (within reason), the charts below take the rest; once the
+    // user has moved the divider it stays where they put it
+    const int total = Splitter1->height();
+    if (total <= 0 || user_sized_) return;
+    const int rows = StringGrid1->rowCount();
+    int width = 0;
+    for (int c = 0; c < StringGrid1->columnCount(); ++c) width += StringGrid1->columnWidth(c);
+    const bool scrolls = width > StringGrid1->viewport()->width();
+    int want = StringGrid1->horizontalHeader()->height() + 2 * StringGrid1->frameWidth() + 2 +
+               (scrolls ? StringGrid1->horizontalScrollBar()->sizeHint().height() : 0);
+    for (int r = 0; r < rows; ++r) want += StringGrid1->rowHeight(r);
+    const int charts = std::max(ChartPanel->minimumHeight(), total * 2 / 5);
+    const int grid = std::clamp(want, 120, std::max(120, total - charts));
+    Splitter1->setSizes({grid, total - grid});
 }
 
 // ---- display
@@ -432,6 +452,7 @@ void TFMonthly::show_analysis_grid() {
     }
     Label3->setText(analysis_note(view_->mode));
     fill_grid(keep);
+    fit_splitter();
 }
 
 void TFMonthly::redisplay() { show_analysis_grid(); }
@@ -492,11 +513,11 @@ void TFMonthly::fill_grid(int select_accid) {
         if (const QTableWidgetItem* it = StringGrid1->item(r, 0))
             widest = std::max(widest, bold_metrics.horizontalAdvance(it->text()));
     StringGrid1->set_first_column_width(widest + 10 + 12);
-    const int figure = QFontMetrics(bold_digits).horizontalAdvance(QStringLiteral("-999,999.99")) + 16;
+    const int figure = QFontMetrics(bold_digits).horizontalAdvance(QStringLiteral("+9,999.99")) + 14;
     for (int c = 1; c < cols.count(); ++c) {
         StringGrid1->resizeColumnToContents(c);
         if (c >= 2 && !shown_.headings().value(c).isEmpty())
-            StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), figure));
+            StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c) + 6, figure));
     }
     StringGrid1->set_first_column_fixed(Fix1->isChecked());
     select_row(select);

@@ -126,6 +126,7 @@ private:
     void build_menus();
     void build_popup();
     void fill_grid(int select_accid);
+    void fit_splitter();
     void redisplay();
     void sort_rows(bool by_value);
     void mode_clicked();
@@ -143,6 +144,7 @@ private:
     int clicked_col_ = -1;
     int build_flag_ = 1;
     bool close_confirmed_ = false;
+    bool user_sized_ = false;  // the divider between grid and charts was moved by hand
 };
 
 extern TFMonthly* FMonthly;

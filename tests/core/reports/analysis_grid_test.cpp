@@ -257,6 +257,13 @@ TEST_F(AnalysisGridTest, ChartSeriesFollowTheGrid) {
     EXPECT_EQ(s.parts[1].name, "Others");
     EXPECT_EQ(s.parts[1].values.last(), -4500);
     EXPECT_EQ(chart_month_label(202403), "Mar 2024");
+    const ChartMonthAxis months = chart_month_axis(g.columns.keys, false);
+    EXPECT_EQ(months.labels.first(), "Apr");
+    EXPECT_EQ(months.labels.last(), "Mar");
+    EXPECT_EQ(months.title, "Apr 2023 - Mar 2024");
+    const ChartMonthAxis years = chart_month_axis({202003, 202103, 202203, 202303, 202403}, true);
+    EXPECT_EQ(years.labels, QStringList({"2020", "2021", "2022", "2023", "2024"}));
+    EXPECT_EQ(years.title, "Years to March");
     EXPECT_EQ(chart_axis_label(-123456), "-1,234");
 }
 
