@@ -3,13 +3,16 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png), analysis (the monthly
-// analysis to the period's end with its charts, the row of the group that spent most selected,
-// analysis.png) or analysis-group (the same drilled down into that group, analysis-group.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png),
+// pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
+// at the top, pstgs.png), analysis (the monthly analysis to the period's end with its charts,
+// the row of the group that spent most selected, analysis.png) or analysis-group (the same
+// drilled down into that group, analysis-group.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +21,8 @@
 #include "core/store/accounts.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/balances/pstgs.h"
+#include "forms/main/mainhooks.h"
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
@@ -60,6 +65,14 @@ QWidget* show_window(Core& core, const QString& request) {
         FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
         return FChannels;
     }
+    if (kind == QLatin1String("pstgs")) {
+        // as the account lists open it, then "Statement"
+        if (!main_hooks().open_postings || !FPstgs) return nullptr;
+        main_hooks().open_postings(id);
+        FPstgs->Button2->click();
+        FPstgs->go_to_row(0);
+        return FPstgs->isVisible() ? FPstgs : nullptr;
+    }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID...\n", stderr);
         return 2;
     }
     QtDialogHost host;
