@@ -23,6 +23,7 @@
 #include "core/db/sql.h"
 #include "core/reports/export.h"
 #include "core/store/acctypes.h"
+#include "forms/balances/pstgs.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/uitext.h"
@@ -384,6 +385,7 @@ void TFMonthly::open_analysis() {
     BusyCursor busy;
     view_->start(view_->end);
     view_->collapse_all();
+    take_list_font();
     if (isMinimized()) showNormal();
     showMaximized();
     raise();
@@ -439,6 +441,17 @@ void TFMonthly::fit_splitter() {
 }
 
 // ---- display
+
+void TFMonthly::take_list_font() {
+    // the grid takes the lists' font: the one chosen with "Font" in the postings list
+    if (!FPstgs) return;
+    const QFont f = FPstgs->DBGrid1->font();
+    if (f == StringGrid1->font()) return;
+    StringGrid1->setFont(f);
+    const int height = QFontMetrics(f).height() + 8;
+    StringGrid1->verticalHeader()->setDefaultSectionSize(height);
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) StringGrid1->setRowHeight(r, height);
+}
 
 void TFMonthly::show_analysis_grid() {
     if (!view_) return;

@@ -127,6 +127,7 @@ private:
     void build_popup();
     void fill_grid(int select_accid);
     void fit_splitter();
+    void take_list_font();
     void redisplay();
     void sort_rows(bool by_value);
     void mode_clicked();

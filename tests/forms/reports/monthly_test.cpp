@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "core/reports/analysis_grid.h"
+#include "forms/balances/pstgs.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/main/mainhooks.h"
@@ -360,6 +361,18 @@ TEST_F(MonthlyForm, CloseAsksAndCloseDuringABuildWaitsForIt) {
     host.answer_no();
     form->Rebuild1->trigger();
     EXPECT_EQ(host.questions().last(), "Rebuild is slow - are you sure?");
+}
+
+TEST_F(MonthlyForm, TheGridTakesTheListsFont) {
+    auto* list = new TFPstgs;
+    QFont f = list->DBGrid1->font();
+    f.setPointSize(f.pointSize() + 5);
+    list->DBGrid1->setFont(f);
+    open_at("2024-03-31");
+    EXPECT_EQ(form->StringGrid1->font(), f);
+    EXPECT_EQ(form->StringGrid1->fixed_view()->font(), f);
+    EXPECT_GE(form->StringGrid1->rowHeight(0), QFontMetrics(f).height());
+    delete list;
 }
 
 TEST_F(MonthlyForm, ColumnZeroFixedOrResizable) {
