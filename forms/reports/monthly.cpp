@@ -436,7 +436,7 @@ void TFMonthly::fit_splitter() {
                (scrolls ? StringGrid1->horizontalScrollBar()->sizeHint().height() : 0);
     for (int r = 0; r < rows; ++r) want += StringGrid1->rowHeight(r);
     const int charts = std::max(ChartPanel->minimumHeight(), total * 2 / 5);
-    const int grid = std::clamp(want, 120, std::max(120, total - charts));
+    const int grid = std::min(want, std::max(120, total - charts));
     Splitter1->setSizes({grid, total - grid});
 }
 
