@@ -10,7 +10,10 @@
 // rebalance when one is pending, accvals.png),
 // extacc:ID, ctgy:ID, cpty:ID or pgrp:ID (the details dialog of an external account, category or pot, counterparty or group, as acc_details opens it;
 // extacc.png and so on), newacc:TYPE (the new-object dialog of a type, newacc-TYPE.png) or
-// cptypots:COUNTERPARTY_ID (the counterparty categories window, cptypots.png).
+// cptypots:COUNTERPARTY_ID (the counterparty categories window, cptypots.png),
+// analysis (the monthly analysis to the period's end with its charts,
+// the row of the group that spent most selected, analysis.png) or analysis-group (the same
+// drilled down into that group, analysis-group.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -37,6 +41,8 @@
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
+#include "forms/common/frozen_grid.h"
+#include "forms/reports/monthly.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -82,6 +88,22 @@ bool shoot_dialog(Core& core, const QString& request, const QString& out, bool& 
         acc_details(core, n);
     if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
     return true;
+// Selects the analysis row that spent the most (a group when there is one), as a click on its
+// end month would, and prepares the popup on it.
+void select_spending(TFMonthly* w) {
+    const AnalysisGrid& g = w->shown();
+    int best = -1;
+    qint64 least = 0;
+    for (int r = 0; r < int(g.rows.size()); ++r) {
+        qint64 total = g.rows[size_t(r)].total;
+        if (g.rows[size_t(r)].is_group()) total -= qint64(1) << 60;
+        if (best < 0 || total < least) least = total, best = r;
+    }
+    if (best < 0) return;
+    const int col = int(g.columns.keys.size()) + 1;
+    w->StringGrid1->setCurrentCell(best, col);
+    const QRect cell = w->StringGrid1->visualRect(w->StringGrid1->model()->index(best, col));
+    w->open_popup(cell.center(), false, false);
 }
 
 // Shows the window a request names; the window, or null when the request is not understood.
@@ -122,6 +144,19 @@ QWidget* show_window(Core& core, const QString& request) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
     }
+    if (kind == QLatin1String("analysis") || kind == QLatin1String("analysis-group")) {
+        if (!FMonthly) return nullptr;
+        // maximised, also where there is no window manager to do it
+        if (QScreen* screen = QGuiApplication::primaryScreen()) FMonthly->setGeometry(screen->availableGeometry());
+        FMonthly->show_analysis(core.run.to);
+        if (!FMonthly->isVisible()) return nullptr;
+        if (kind == QLatin1String("analysis-group")) {
+            select_spending(FMonthly);
+            FMonthly->DrillDown1->trigger();
+        }
+        select_spending(FMonthly);
+        return FMonthly;
+    }
     return nullptr;
 }
 
@@ -135,7 +170,7 @@ int main(int argc, char** argv) {
     if (args.size() < 3) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
-                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID...\n",
+                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group...\n",
                    stderr);
         return 2;
     }

@@ -9,5 +9,6 @@ int cmd_rebalance(const Options& o);
 int cmd_balances(const Options& o);
 int cmd_postings(const Options& o);
 int cmd_create_demo(const Options& o);
+int cmd_analysis(const Options& o);
 
 }  // namespace mintor_cli

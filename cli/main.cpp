@@ -29,6 +29,8 @@ const char* kUsage =
     "  postings PATH ACCOUNT-ID [--running] [--when period|period+|all] [--rows N] [--tab] [--totals]\n"
     "                          an account's postings as the postings list shows them (--running:\n"
     "                          Statement mode with running balances); the time it took on stderr\n"
+    "  analysis PATH [--date yyyy-mm-dd] [--mode mom|yom|yoy]\n"
+    "                          rebuild the monthly analysis, show its top level and the build's time\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("postings")) return cmd_postings(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
+    if (cmd == QLatin1String("analysis")) return cmd_analysis(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

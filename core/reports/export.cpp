@@ -104,9 +104,12 @@ QString export_line_break() {
 }
 
 bool make_export_name(const Core& core, const QString& base, QString& name) {
+    return make_numbered_file_name(core, base, csv_on ? QStringLiteral(".csv") : QStringLiteral(".txt"), name);
+}
+
+bool make_numbered_file_name(const Core& core, const QString& base, const QString& ext, QString& name) {
     const QString ledger = core.current_path.isEmpty() ? core.database_path : core.current_path;
     const QString folder = QFileInfo(ledger).absolutePath() + QLatin1Char('/');
-    const QString ext = csv_on ? QStringLiteral(".csv") : QStringLiteral(".txt");
     for (int i = 0; i <= 99; ++i) {
         const QString candidate = folder + base + qwel::pad_int(i, 2) + ext;
         if (!QFileInfo::exists(candidate)) {

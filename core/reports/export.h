@@ -76,6 +76,8 @@ QString export_line_break();
 // folder of the open ledger file. When all 100 are taken: "Cannot export - all 99 filenames
 // in use, have a clearout!" and false.
 bool make_export_name(const Core& core, const QString& base, QString& name);
+// The same rule for any extension (".png"): base + 00 .. 99 + ext beside the ledger.
+bool make_numbered_file_name(const Core& core, const QString& base, const QString& ext, QString& name);
 
 // Writes the lines, each ended by the platform's line break, as UTF-8 to a new file; never
 // replaces an existing file. A failure is reported ("Cannot write " + "path") and gives false.

@@ -34,6 +34,8 @@
 #include "forms/currencies/fxgainloss.h"
 #include "forms/currencies/ratedets.h"
 #include "forms/currencies/rates.h"
+#include "forms/reports/anlsys.h"
+#include "forms/reports/monthly.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -73,6 +75,8 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFPstgs", [] { return new TFPstgs; }},
         {"TFccies", [] { return new TFccies; }},
         {"TFccydets", [] { return new TFccydets; }},
+        {"TFanlsys", [] { return new TFanlsys; }},
+        {"TFMonthly", [] { return new TFMonthly; }},
     };
     return list;
 }

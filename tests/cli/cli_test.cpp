@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -169,6 +170,75 @@ TEST_F(CliTest, BalancesSayFirstWhenARebalanceIsNeeded) {
             EXPECT_FALSE(b.err.contains("Rebalance needed"));
         }
     }
+}
+
+TEST_F(CliTest, AnalysisPrintsTheTopLevelOfEachMode) {
+    ASSERT_EQ(cli({"create-db", path}).code, 0);
+    ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.write(
+        "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
+        "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate, grpid, path) values (1, 'Current', "
+        "'GBP', 1, 0, 20200101, 99999999, 0, ' ');\n"
+        "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate, grpid, path) values (2, 'Food', "
+        "'GBP', 3, 0, 0, 99999999, 0, ' ');\n"
+        "insert into txn (id, txndate, actualtxndate, amt, ccy, \"type\", narrative, accid1, accid2, cancelled) values "
+        "(1, 20231215, 20231215, 1000, 'GBP', 'P', 'Tea', 1, 2, 0);\n"
+        "insert into txn (id, txndate, actualtxndate, amt, ccy, \"type\", narrative, accid1, accid2, cancelled) values "
+        "(2, 20240201, 20240201, 2500, 'GBP', 'P', 'Bread', 1, 2, 0);\n"
+        "insert into pstg (txnid, objid, amt, contra, pstgdate, txntype, ccy, seq, dppstgdate, dprngbal) values "
+        "(1, 2, 1000, 1, 20231215, 'P', 'GBP', 1, 1, 1);\n"
+        "insert into pstg (txnid, objid, amt, contra, pstgdate, txntype, ccy, seq, dppstgdate, dprngbal) values "
+        "(2, 2, 2500, 1, 20240201, 'P', 'GBP', 1, 1, 1);\n"
+        "commit;\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+
+    // the cell of a row under a heading: figures are right-aligned with their headings
+    auto cell = [](const QString& headings, const QString& row, const QString& key) {
+        const int end = headings.indexOf(key) + key.size();
+        const QString upto = row.left(end);
+        if (upto.size() < end || upto.endsWith(' ')) return QString();
+        return upto.mid(upto.lastIndexOf(' ') + 1);
+    };
+    struct Case {
+        const char* mode;
+        QStringList keys;
+        QStringList food;  // Food's cells under those keys
+    };
+    const Case cases[] = {
+        {"mom", {"202311", "202312", "202401", "202402", "202403", "TOTALS"}, {"", "+10.00", "", "+25.00", "", "+35.00"}},
+        // the rolling year to each month: December's 10.00 is in every year up to 202411
+        {"yom", {"202311", "202312", "202401", "202402", "202403"}, {"", "+10.00", "+10.00", "+35.00", "+35.00"}},
+        {"yoy", {"202003", "202303", "202403"}, {"", "", "+35.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CliRun a = cli({"analysis", path, "--date", "2024-03-31", "--mode", c.mode});
+        ASSERT_EQ(a.code, 0) << a.err.toStdString();
+        EXPECT_TRUE(a.out.contains("build_analysis: done")) << a.out.toStdString();
+        // 2 month rows and the 14 rolling years they fall in (202312 ... 202501)
+        EXPECT_TRUE(a.out.contains("\nrows: 16\n")) << a.out.toStdString();
+        EXPECT_TRUE(a.out.contains("\nInternal Account Analysis to 2024-03-31\n"));
+        const QStringList lines = a.out.split('\n');
+        const int h = lines.indexOf(QRegularExpression("^Group/Account name  Group\\?  .*"));
+        ASSERT_GE(h, 0) << a.out.toStdString();
+        ASSERT_GT(lines.size(), h + 2);
+        EXPECT_TRUE(lines[h + 1].startsWith("Food ")) << a.out.toStdString();
+        EXPECT_TRUE(lines[h + 2].startsWith("TOTALS ")) << a.out.toStdString();
+        for (int k = 0; k < c.keys.size(); ++k) {
+            SCOPED_TRACE(c.keys[k].toStdString());
+            ASSERT_TRUE(lines[h].contains(c.keys[k])) << lines[h].toStdString();
+            EXPECT_EQ(cell(lines[h], lines[h + 1], c.keys[k]), c.food[k]);
+            const QString total = cell(lines[h], lines[h + 2], c.keys[k]);
+            EXPECT_EQ(total, c.food[k].isEmpty() ? "0.00" : c.food[k]);
+        }
+    }
+    // bad options are refused before the ledger is opened
+    EXPECT_EQ(cli({"analysis", path, "--mode", "weekly"}).code, 2);
+    EXPECT_EQ(cli({"analysis", path, "--date", "2024-13-01"}).code, 2);
+    EXPECT_EQ(cli({"analysis"}).code, 2);
 }
 
 }  // namespace
