@@ -88,6 +88,8 @@ bool shoot_dialog(Core& core, const QString& request, const QString& out, bool& 
         acc_details(core, n);
     if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
     return true;
+}
+
 // Selects the analysis row that spent the most (a group when there is one), as a click on its
 // end month would, and prepares the popup on it.
 void select_spending(TFMonthly* w) {

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(AnalysisJourney, TheMonthOfTwoCategoriesAndTheirGroup) {
-    base_currency("GBP", "Pound sterling");
+    enter_currency("GBP", "Pound sterling");
     const int current = account(kTypeExternal, "Current account");
     const int shop = account(kTypeCounterparty, "Corner shop");
     const int employer = account(kTypeCounterparty, "Employer");

@@ -257,8 +257,8 @@ TEST_F(ProgramTest, DebugOptionsAndFreeze) {
 
     // facilities of other parts not there yet, and Rebalance now
     host.clear();
-    action("Analysis1")->trigger();
-    EXPECT_TRUE(host.said(QStringLiteral("Analysis : this facility not currently supported")));
+    action("Diaryentry1")->trigger();
+    EXPECT_TRUE(host.said(QStringLiteral("Diary entry : this facility not currently supported")));
     core->run.rebal_in_progress = true;
     ctrl->rebalbtn->click();
     EXPECT_TRUE(host.said(QStringLiteral("Rebalance already in progress")));

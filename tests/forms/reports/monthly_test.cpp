@@ -245,7 +245,10 @@ TEST_F(MonthlyForm, PostingsOfACellsMonthAndDetails) {
     QList<int> plain, details;
     main_hooks().open_postings_at = [&](int acc, int txn) { at << qMakePair(acc, txn); };
     main_hooks().open_postings = [&](int acc) { plain << acc; };
-    main_hooks().acc_details = [&](int acc) { details << acc; };
+    main_hooks().acc_details = [&](int acc) {
+        details << acc;
+        return false;
+    };
     open_at("2024-03-31");
     popup_on(0, 0);
     form->DrillDown1->trigger();
