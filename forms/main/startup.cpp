@@ -6,6 +6,8 @@
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
+#include "forms/accounts/chdets.h"
+#include "forms/accounts/channels.h"
 #include "forms/tools/about.h"
 #include "forms/tools/cal.h"
 #include "forms/tools/choice.h"
@@ -29,6 +31,8 @@ namespace mintor::forms {
 const std::vector<FormEntry>& first_forms() {
     static const std::vector<FormEntry> list = {
         {"TFAbout1", [] { return new TFAbout1; }},
+        {"TFChDets", [] { return new TFChDets; }},
+        {"TFChannels", [] { return new TFChannels; }},
         {"TFFlash", [] { return new TFFlash; }},
         {"TFinpstr", [] { return new TFinpstr; }},
         {"TFnotepad", [] { return new TFnotepad; }},

@@ -139,12 +139,22 @@ void TFClpBd2::clip_start() {
     }
     Memo1->clear();
     chars_ = 0;
+    export_lines_.clear();
     exporting_ = true;
 }
 
-void TFClpBd2::clip_add_line(const QString& text) {
-    Memo1->appendPlainText(text);
-    chars_ += text.size();
+void TFClpBd2::clip_add_line(const QString& text) { clip_add_lines(QStringList{text}); }
+
+void TFClpBd2::clip_add_lines(const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    const QString text = lines.join(QLatin1Char('\n'));
+    // the memo's first line is set, not appended: appending to an empty memo drops an empty line
+    if (export_lines_.isEmpty())
+        Memo1->setPlainText(text);
+    else
+        Memo1->appendPlainText(text);
+    export_lines_ += lines;
+    for (const QString& l : lines) chars_ += l.size();
 }
 
 void TFClpBd2::clip_finish() {

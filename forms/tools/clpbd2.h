@@ -24,7 +24,11 @@ public:
     // clipboard.
     void clip_start();
     void clip_add_line(const QString& text);
+    // Many lines at once (a large export shows them in one step).
+    void clip_add_lines(const QStringList& lines);
     void clip_finish();
+    // The lines added since the last clip_start, exactly as given (a file export writes them).
+    const QStringList& export_lines() const { return export_lines_; }
     // Cuts the memo's lines into pieces narrower than the memo (at blanks), puts the result
     // on the clipboard and switches word wrap off.
     void fix_layout();
@@ -50,6 +54,7 @@ private:
     void set_status(qint64 chars);
     bool exporting_ = false;
     qint64 chars_ = 0;
+    QStringList export_lines_;
 };
 
 extern TFClpBd2* FClpBd2;

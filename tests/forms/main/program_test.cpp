@@ -16,6 +16,8 @@
 #include "core/db/connection.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
+#include "forms/accounts/chdets.h"
+#include "forms/accounts/channels.h"
 #include "forms/common/clicklabel.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
@@ -76,6 +78,8 @@ TEST_F(ProgramTest, StartShowsTheLedgerOnceAndASecondStartIsRefused) {
     EXPECT_EQ(ctrl->Panel3->text(), QStringLiteral(" Rebalance needed"));
     EXPECT_EQ(ctrl->Panel3->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("LOCK.TXT")));
+    EXPECT_NE(FChannels, nullptr) << "the channel windows are made once at start-up";
+    EXPECT_NE(FChDets, nullptr);
 
     Program second;
     EXPECT_FALSE(second.start(folder));
@@ -132,11 +136,22 @@ TEST_F(ProgramTest, RecentDatabases) {
     testing_support::copy_template(37, other);
     core->program.recent[1] = other;
     FNotepad->show_notepad();
-    bool notepad_open_at_close = true;
-    core->on_database_closed = [&] { notepad_open_at_close = FNotepad->isVisible(); };
+    // a channel being edited belongs to the old ledger: its window must not stay open over the next
+    mintor::exec_sql(*core, QStringLiteral("insert into channel (chnum, accid, chname, chsts, chtype) values (1, 0, "
+                                           "'Card', 0, 'X')"));
+    view_channel(*core, 1);
+    FChDets->Edit2->trigger();
+    ASSERT_EQ(FChDets->mode(), QChar('E'));
+    bool notepad_open_at_close = true, channel_open_at_close = true;
+    core->on_database_closed = [&] {
+        notepad_open_at_close = FNotepad->isVisible();
+        channel_open_at_close = FChDets->isVisible();
+    };
     host.set_default_answer(true);
     ctrl->dbfn[1]->trigger();
     EXPECT_FALSE(notepad_open_at_close);
+    EXPECT_FALSE(channel_open_at_close);
+    EXPECT_EQ(FChDets->mode(), QChar('D'));
     EXPECT_EQ(core->current_path, other);
     EXPECT_EQ(ctrl->dblbl->text(), other);
     EXPECT_TRUE(ctrl->Timer1->isActive());

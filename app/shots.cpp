@@ -1,0 +1,85 @@
+// mintor-shots: the desktop program's start-up on a program folder (its mintor.ini chooses the
+// ledger), then windows that the main form does not open yet, each shown on that ledger and
+// saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
+//   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
+// WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
+// channels.png) or chdets:CHANNEL_NUMBER (the channel details, chdets.png).
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "core/store/accounts.h"
+#include "forms/accounts/chdets.h"
+#include "forms/accounts/channels.h"
+#include "forms/main/fcore.h"
+#include "forms/main/qthost.h"
+#include "forms/main/startup.h"
+#include "qwellib/dialogs.h"
+#include "qwellib/text.h"
+
+using namespace mintor;
+using namespace mintor::forms;
+
+namespace {
+
+// Shows the window a request names; the window, or null when the request is not understood.
+QWidget* show_window(Core& core, const QString& request) {
+    const QString kind = request.section(QLatin1Char(':'), 0, 0);
+    const int id = request.section(QLatin1Char(':'), 1).toInt();
+    if (kind == QLatin1String("channels")) {
+        Tacc acc;
+        if (!read_acc(core, id, acc)) return nullptr;
+        show_channels(core, acc);
+        FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
+        return FChannels;
+    }
+    if (kind == QLatin1String("chdets")) {
+        view_channel(core, id);
+        return FChDets && FChDets->isVisible() ? FChDets : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("mintor"));
+    qwel::set_app_title(QStringLiteral("mintor"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 3) {
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL...\n", stderr);
+        return 2;
+    }
+    QtDialogHost host;
+    Program program;
+    if (!program.start(QDir(args[0]).absolutePath() + QLatin1Char('/')) || !app_core()) return 1;
+    const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    int rc = 0;
+    for (const QString& request : args.mid(2)) {
+        QWidget* w = show_window(*app_core(), request);
+        if (!w) {
+            std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+            rc = 1;
+            continue;
+        }
+        // let the window lay itself out and paint before it is taken
+        QTimer wait;
+        wait.setSingleShot(true);
+        QEventLoop loop;
+        QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+        wait.start(800);
+        loop.exec();
+        const QString file = out + request.section(QLatin1Char(':'), 0, 0) + QStringLiteral(".png");
+        if (!w->grab().save(file)) {
+            std::fprintf(stderr, "mintor-shots: cannot write %s\n", qUtf8Printable(file));
+            rc = 1;
+        }
+        w->close();
+    }
+    return rc;
+}
