@@ -26,6 +26,10 @@ const char* kUsage =
     "                          rebuild the period figures and show the time of each step\n"
     "  balances PATH [--type 1|4|6] [--values] [--csv]\n"
     "                          the period figures: b/fd, payments, receipts, transfers, c/fd\n"
+    "  check PATH [--repair]   the healthcheck; its log on standard output\n"
+    "                          (exit 0 clean, 1 findings, 2 failure)\n"
+    "  archive PATH --from yyyy-mm-dd --yes\n"
+    "                          move the transactions before --from into a frozen archive copy\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
+    if (cmd == QLatin1String("check")) return cmd_check(o);
+    if (cmd == QLatin1String("archive")) return cmd_archive(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

@@ -1,6 +1,7 @@
 #include "core/upkeep/healthcheck.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,7 +60,10 @@ void maybe_scan(Core& core, HealthRun& run, const QString& name, void (*scan)(Co
         }
     }
     run.progress(name);
+    QElapsedTimer clock;
+    clock.start();
     scan(core, run);
+    run.timings.emplace_back(name, clock.elapsed());
 }
 
 }  // namespace
@@ -75,17 +79,16 @@ QString healthchecks_folder(const Core& core) {
 
 HealthResult healthcheck(Core& core, HealthRun& run) {
     run.mode = HealthMode::Check;
-    run.after_archive = false;
     return run_healthcheck(core, run);
 }
 
 HealthResult repair_db(Core& core, HealthRun& run) {
     run.mode = HealthMode::Repair;
     if (chk_frozen(core, QStringLiteral("repair database"))) return HealthResult::Abandoned;
-    if (!run.after_archive && !ask_yes(QStringLiteral("OK to Repair now?"))) return HealthResult::Abandoned;
-    HealthResult r = run_healthcheck(core, run);
-    run.after_archive = false;
-    return r;
+    const bool confirmed = run.confirmed;
+    run.confirmed = false;
+    if (!confirmed && !ask_yes(QStringLiteral("OK to Repair now?"))) return HealthResult::Abandoned;
+    return run_healthcheck(core, run);
 }
 
 HealthResult run_healthcheck(Core& core, HealthRun& run) {
@@ -99,7 +102,7 @@ HealthResult run_healthcheck(Core& core, HealthRun& run) {
     if (run.view.clear) run.view.clear();
 
     run.choose = false;
-    if (!run.repairing()) {
+    if (!run.repairing() && !run.full_scan) {
         const int c = ask_choice(QStringLiteral("Full scan, or choose to skip some components?"), QStringLiteral("Full"),
                                  QStringLiteral("Choose"));
         if (c == 0) {
@@ -113,6 +116,7 @@ HealthResult run_healthcheck(Core& core, HealthRun& run) {
     if (run.view.show) run.view.show();
     if (run.view.panel_colour) run.view.panel_colour(kColourPaleCyan);
     set_running(run, true);
+    run.timings.clear();
     run.txn_scanned = false;
     run.survey = PostingSurvey{};
     run.postings_changed = false;

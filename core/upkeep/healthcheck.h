@@ -12,6 +12,8 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/db/core.h"
 #include "core/upkeep/healthlog.h"
@@ -45,7 +47,11 @@ enum class HealthResult {
 struct HealthRun {
     HealthMode mode = HealthMode::Check;
     bool choose = false;          // ask before each scan
-    bool after_archive = false;   // the repair that follows an archive asks nothing first
+    // The repair was asked for already (it follows an archive; mintor-cli check --repair):
+    // repair_db asks nothing first.
+    bool confirmed = false;
+    // The full scan was chosen already (mintor-cli): the scope question is not asked.
+    bool full_scan = false;
     bool running = false;
     qwel::Stamp start;            // the run's start time: the link stamps of this run
     QString log_folder;           // ends with "/"
@@ -57,6 +63,9 @@ struct HealthRun {
     PostingSurvey survey;         // the postings with their transactions, once surveyed
     bool postings_changed = false;  // a repair wrote postings after the survey
 
+    // How long each scan of the last run took, in milliseconds (for mintor-cli).
+    std::vector<std::pair<QString, qint64>> timings;
+
     bool repairing() const { return mode == HealthMode::Repair; }
     // Shows text in Panel1 and lets the window repaint (and Cancel be pressed).
     void progress(const QString& text);
@@ -66,8 +75,8 @@ struct HealthRun {
 
 // Check mode ("(for auto-repair) : "), then run_healthcheck.
 HealthResult healthcheck(Core& core, HealthRun& run);
-// Repair mode; asks "OK to Repair now?" first unless after_archive (no: Abandoned). Refused
-// while the database is frozen.
+// Repair mode; asks "OK to Repair now?" first unless confirmed (no: Abandoned). Refused
+// while the database is frozen ("Cannot repair database, database is frozen").
 HealthResult repair_db(Core& core, HealthRun& run);
 // The run in the mode set.
 HealthResult run_healthcheck(Core& core, HealthRun& run);

@@ -9,78 +9,69 @@ namespace mintor {
 
 namespace {
 
-// The slot test of required_slots_sql for one posting p of its transaction t.
-const char* kRequiredPosting =
-    "(p.objid = t.accid1 and t.accid1 > 0 and t.\"type\" in ('C','F','P','R','Z'))"
-    " or (p.objid = t.accid2 and t.accid2 > 0 and t.\"type\" in ('C','P','R'))"
-    " or (p.objid = t.accid4 and t.accid4 > 0 and t.\"type\" in ('P','R'))";
+// One pass over every posting with its transaction inside the database. The join compares
+// computed keys so that the server hashes the transactions and reads the postings in their
+// natural order (an index over nearly all postings is slower than reading them all). The
+// block returns the postings that break a rule and, last, one row (txnid -1) with the
+// counts.
+const char* kSurveyBlock = R"(execute block returns (
+  txnid integer, objid integer, ccy char(3), amt bigint, val bigint, expamt bigint, expval bigint,
+  famt smallint, fval smallint, pbatch integer, tbatch integer, orphan smallint, contrabad smallint,
+  ttype char(1), slot smallint, n bigint, req bigint, lastd integer, lasttxn integer)
+as
+declare ptype char(1); declare tamt bigint; declare tval bigint; declare a1 integer; declare a2 integer;
+declare a4 integer; declare contra integer; declare cancelled smallint; declare pdate integer;
+declare camt bigint; declare cval bigint;
+begin
+  n = 0; req = 0; lastd = 0; lasttxn = 0;
+  for select p.txnid, p.objid, p.ccy, coalesce(p.txntype, ' '), coalesce(p.amt, 0), coalesce(p.val, 0),
+             coalesce(p.batchnum, 0), coalesce(p.contra, 0), coalesce(p.pstgdate, 0),
+             coalesce(t."type", ' '), coalesce(t.amt, 0), coalesce(t.val, 0), coalesce(t.accid1, 0),
+             coalesce(t.accid2, 0), coalesce(t.accid4, 0), coalesce(t.batchnum, 0), coalesce(t.cancelled, 0)
+      from pstg p join txn t on t.id + 0 = p.txnid + 0
+      where p.txnid + 0 > 0
+      into :txnid, :objid, :ccy, :ptype, :amt, :val, :pbatch, :contra, :pdate,
+           :ttype, :tamt, :tval, :a1, :a2, :a4, :tbatch, :cancelled
+  do begin
+    n = n + 1;
+    if (pdate > lastd) then lastd = pdate;
+    if (txnid > lasttxn) then lasttxn = txnid;
+    slot = 0;
+    if (objid = a1) then slot = 1; else if (objid = a2) then slot = 2; else if (objid = a4) then slot = 4;
+    if ((slot = 1 and a1 > 0 and ttype in ('C','F','P','R','Z')) or (slot = 2 and a2 > 0 and ttype in ('C','P','R'))
+        or (slot = 4 and a4 > 0 and ttype in ('P','R'))) then req = req + 1;
+    if (ptype <> 'D') then begin
+      expamt = null; expval = null; camt = amt; cval = val;
+      if (cancelled = 1 or ttype = 'Z') then begin expamt = 0; expval = 0; end
+      else if (ttype = 'F') then begin expamt = tamt; expval = tamt; end
+      else if (ttype = 'C') then begin expamt = abs(tamt); expval = abs(tval); camt = abs(amt); cval = abs(val); end
+      else if (ttype = 'P') then begin
+        if (slot = 1) then begin expamt = -tamt; expval = -tval; end
+        else if (slot = 2) then begin expamt = tamt; expval = tval; end
+        else if (slot = 4) then begin expamt = -tval; expval = -tval; end
+      end
+      else if (ttype = 'R') then begin
+        if (slot = 1) then begin expamt = tamt; expval = tval; end
+        else if (slot = 2) then begin expamt = -tamt; expval = -tval; end
+        else if (slot = 4) then begin expamt = tval; expval = tval; end
+      end
+      famt = iif(expamt is not null and camt <> expamt, 1, 0);
+      fval = iif(expval is not null and cval <> expval, 1, 0);
+      orphan = iif(slot = 0, 1, 0);
+      contrabad = iif(ttype in ('C','P','R') and (contra = 0 or contra not in (a1, a2, a4)), 1, 0);
+      if (famt = 1 or fval = 1 or pbatch <> tbatch or orphan = 1 or contrabad = 1) then suspend;
+    end
+  end
+  txnid = -1; objid = 0; ccy = null; slot = 0; ttype = null;
+  suspend;
+end)";
 
-// Every posting with its transaction and what the rules expect of it. The joins compare
-// computed keys so that the server hashes the transactions instead of looking each one up.
-QString survey_sql() {
-    const QString each = QStringLiteral(
-        "select p.txnid, p.objid, p.ccy, p.pstgdate,"
-        " coalesce(p.amt, 0) as amt, coalesce(p.val, 0) as val,"
-        " coalesce(p.batchnum, 0) as pbatch, coalesce(t.batchnum, 0) as tbatch,"
-        " iif(coalesce(p.txntype, ' ') = 'D', 1, 0) as diary,"
-        " iif(p.objid = t.accid1 or p.objid = t.accid2 or p.objid = t.accid4, 0, 1) as orphan,"
-        " iif(t.\"type\" in ('C','P','R') and (coalesce(p.contra, 0) = 0 or p.contra not in"
-        " (coalesce(t.accid1, 0), coalesce(t.accid2, 0), coalesce(t.accid4, 0))), 1, 0) as contrabad,"
-        " iif(%1, 1, 0) as req,"
-        " case"
-        "  when t.cancelled = 1 or t.\"type\" = 'Z' then 0"
-        "  when t.\"type\" = 'F' then t.amt"
-        "  when t.\"type\" = 'C' then abs(t.amt)"
-        "  when t.\"type\" = 'P' and p.objid = t.accid1 then -t.amt"
-        "  when t.\"type\" = 'P' and p.objid = t.accid2 then t.amt"
-        "  when t.\"type\" = 'P' and p.objid = t.accid4 then -t.val"
-        "  when t.\"type\" = 'R' and p.objid = t.accid1 then t.amt"
-        "  when t.\"type\" = 'R' and p.objid = t.accid2 then -t.amt"
-        "  when t.\"type\" = 'R' and p.objid = t.accid4 then t.val"
-        " end as expamt,"
-        " case"
-        "  when t.cancelled = 1 or t.\"type\" = 'Z' then 0"
-        "  when t.\"type\" = 'F' then t.amt"
-        "  when t.\"type\" = 'C' then abs(t.val)"
-        "  when t.\"type\" = 'P' and p.objid = t.accid1 then -t.val"
-        "  when t.\"type\" = 'P' and p.objid = t.accid2 then t.val"
-        "  when t.\"type\" = 'P' and p.objid = t.accid4 then -t.val"
-        "  when t.\"type\" = 'R' and p.objid = t.accid1 then t.val"
-        "  when t.\"type\" = 'R' and p.objid = t.accid2 then -t.val"
-        "  when t.\"type\" = 'R' and p.objid = t.accid4 then t.val"
-        " end as expval,"
-        " iif(t.\"type\" = 'C', abs(coalesce(p.amt, 0)), coalesce(p.amt, 0)) as cmpamt,"
-        " iif(t.\"type\" = 'C', abs(coalesce(p.val, 0)), coalesce(p.val, 0)) as cmpval"
-        " from pstg p join txn t on t.id + 0 = p.txnid + 0"
-        " where p.txnid > 0")
-                             .arg(QLatin1String(kRequiredPosting));
-    const QString judged = QStringLiteral(
-        "select e.*,"
-        " iif(e.diary = 0 and e.expamt is not null and e.cmpamt <> e.expamt, 1, 0) as famt,"
-        " iif(e.diary = 0 and e.expval is not null and e.cmpval <> e.expval, 1, 0) as fval,"
-        " iif(e.diary = 0 and (e.pbatch <> e.tbatch or e.orphan = 1 or e.contrabad = 1"
-        " or (e.expamt is not null and e.cmpamt <> e.expamt) or (e.expval is not null and e.cmpval <> e.expval)),"
-        " 1, 0) as fault"
-        " from (") + each + QStringLiteral(") e");
-    return QStringLiteral(
-               "select s.fault, iif(s.fault = 1, s.txnid, 0) as ftxn, iif(s.fault = 1, s.objid, 0) as fobj,"
-               " s.objid, s.ccy, s.diary, count(*) as n, sum(s.req) as req,"
-               " max(s.pstgdate) as lastd, max(s.txnid) as lasttxn,"
-               " max(s.amt) as amt, max(s.val) as val, max(s.expamt) as expamt, max(s.expval) as expval,"
-               " max(s.famt) as famt, max(s.fval) as fval, max(s.pbatch) as pbatch, max(s.tbatch) as tbatch,"
-               " max(s.orphan) as orphan, max(s.contrabad) as contrabad"
-               " from (") +
-           judged + QStringLiteral(") s group by 1, 2, 3, 4, 5, 6");
-}
+// The accounts and currencies posted to (diary entries' postings have no account).
+const char* kAccountsPosted =
+    "select p.objid, p.ccy, count(*) from pstg p where p.txnid + 0 > 0 and coalesce(p.txntype, ' ') <> 'D'"
+    " group by 1, 2";
 
 }  // namespace
-
-QString required_slots_sql() {
-    return QStringLiteral(
-        "iif(t.accid1 > 0 and t.\"type\" in ('C','F','P','R','Z'), 1, 0)"
-        " + iif(t.accid2 > 0 and t.\"type\" in ('C','P','R'), 1, 0)"
-        " + iif(t.accid4 > 0 and t.\"type\" in ('P','R'), 1, 0)");
-}
 
 bool slot_required(QChar type, int slot, int accid) {
     if (accid <= 0) return false;
@@ -95,49 +86,43 @@ bool slot_required(QChar type, int slot, int accid) {
 
 PostingSurvey survey_postings(Core& core) {
     PostingSurvey s;
-    QSqlQuery q = open_query(core, survey_sql());
-    std::vector<PostedAccount> accounts;
-    while (q.next()) {
-        const qint64 n = q.value(QStringLiteral("n")).toLongLong();
-        s.joined += n;
-        s.required += q.value(QStringLiteral("req")).toLongLong();
-        s.last_txnid = std::max(s.last_txnid, q.value(QStringLiteral("lasttxn")).toLongLong());
-        s.last_pstgdate = std::max(s.last_pstgdate, q.value(QStringLiteral("lastd")).toInt());
-        const int objid = q.value(QStringLiteral("objid")).toInt();
-        const QString ccy = q.value(QStringLiteral("ccy")).toString();
-        if (q.value(QStringLiteral("diary")).toInt() == 0) accounts.push_back({objid, ccy, n});
-        if (q.value(QStringLiteral("fault")).toInt() != 1) continue;
-        PostingFault f;
-        f.txnid = q.value(QStringLiteral("ftxn")).toInt();
-        f.objid = q.value(QStringLiteral("fobj")).toInt();
-        f.ccy = ccy;
-        f.amt = q.value(QStringLiteral("amt")).toLongLong();
-        f.val = q.value(QStringLiteral("val")).toLongLong();
-        f.amt_compared = !q.value(QStringLiteral("expamt")).isNull();
-        f.val_compared = !q.value(QStringLiteral("expval")).isNull();
-        f.exp_amt = q.value(QStringLiteral("expamt")).toLongLong();
-        f.exp_val = q.value(QStringLiteral("expval")).toLongLong();
-        f.wrong_amt = q.value(QStringLiteral("famt")).toInt() == 1;
-        f.wrong_val = q.value(QStringLiteral("fval")).toInt() == 1;
-        f.batchnum = q.value(QStringLiteral("pbatch")).toInt();
-        f.txn_batchnum = q.value(QStringLiteral("tbatch")).toInt();
-        f.orphaned = q.value(QStringLiteral("orphan")).toInt() == 1;
-        f.contra_wrong = q.value(QStringLiteral("contrabad")).toInt() == 1;
-        s.faults.push_back(f);
+    {
+        QSqlQuery q = open_query(core, QString::fromLatin1(kSurveyBlock));
+        while (q.next()) {
+            if (q.value(0).toInt() == -1) {
+                s.joined = q.value(QStringLiteral("n")).toLongLong();
+                s.required = q.value(QStringLiteral("req")).toLongLong();
+                s.last_pstgdate = q.value(QStringLiteral("lastd")).toInt();
+                s.last_txnid = q.value(QStringLiteral("lasttxn")).toLongLong();
+                continue;
+            }
+            PostingFault f;
+            f.txnid = q.value(0).toInt();
+            f.objid = q.value(1).toInt();
+            f.ccy = q.value(2).toString().trimmed();
+            f.amt = q.value(3).toLongLong();
+            f.val = q.value(4).toLongLong();
+            f.amt_compared = !q.value(5).isNull();
+            f.val_compared = !q.value(6).isNull();
+            f.exp_amt = q.value(5).toLongLong();
+            f.exp_val = q.value(6).toLongLong();
+            f.wrong_amt = q.value(7).toInt() == 1;
+            f.wrong_val = q.value(8).toInt() == 1;
+            f.batchnum = q.value(9).toInt();
+            f.txn_batchnum = q.value(10).toInt();
+            f.orphaned = q.value(11).toInt() == 1;
+            f.contra_wrong = q.value(12).toInt() == 1;
+            const QString type = q.value(13).toString().trimmed();
+            f.txn_type = type.isEmpty() ? QLatin1Char(' ') : type.at(0);
+            f.slot = q.value(14).toInt();
+            s.faults.push_back(f);
+        }
     }
     std::sort(s.faults.begin(), s.faults.end(), [](const PostingFault& a, const PostingFault& b) {
         return a.txnid != b.txnid ? a.txnid < b.txnid : a.objid < b.objid;
     });
-    // one entry per account and currency
-    std::sort(accounts.begin(), accounts.end(), [](const PostedAccount& a, const PostedAccount& b) {
-        return a.objid != b.objid ? a.objid < b.objid : a.ccy < b.ccy;
-    });
-    for (const PostedAccount& a : accounts) {
-        if (!s.accounts.empty() && s.accounts.back().objid == a.objid && s.accounts.back().ccy == a.ccy)
-            s.accounts.back().count += a.count;
-        else
-            s.accounts.push_back(a);
-    }
+    QSqlQuery q = open_query(core, QString::fromLatin1(kAccountsPosted));
+    while (q.next()) s.accounts.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toLongLong()});
     s.done = true;
     return s;
 }

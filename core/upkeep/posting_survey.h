@@ -35,6 +35,8 @@ struct PostingFault {
     int batchnum = 0, txn_batchnum = 0;
     bool orphaned = false;
     bool contra_wrong = false;
+    QChar txn_type;
+    int slot = 0;  // 1, 2 or 4: the transaction's account slot the posting is to; 0 none
 };
 
 // Postings to one account in one currency (the account check of each posting is the same).
@@ -57,10 +59,9 @@ struct PostingSurvey {
 // Runs the pass. Throws DbError when the server refuses it.
 PostingSurvey survey_postings(Core& core);
 
-// The postings a transaction requires: accid1 for C, F, P, R, Z; accid2 for C, P, R; accid4
-// for P, R; each only when the id is above 0. As SQL over txn t (the number of slots) and
-// as the test of one slot.
-QString required_slots_sql();
+// Whether a transaction of the type requires a posting to the account of the slot (1, 2, 4
+// for accid1, accid2, accid4): accid1 for C, F, P, R, Z; accid2 for C, P, R; accid4 for P,
+// R; each only when the id is above 0.
 bool slot_required(QChar type, int slot, int accid);
 
 }  // namespace mintor
