@@ -13,56 +13,42 @@ namespace {
 // computed keys so that the server hashes the transactions and reads the postings in their
 // natural order (an index over nearly all postings is slower than reading them all). The
 // block returns the postings that break a rule and, last, one row (txnid -1) with the
-// counts.
+// counts. Each rule's figures are select expressions, worked out once per posting; a
+// transfer's amount and value come without their sign (they are compared so).
 const char* kSurveyBlock = R"(execute block returns (
   txnid integer, objid integer, ccy char(3), amt bigint, val bigint, expamt bigint, expval bigint,
-  famt smallint, fval smallint, pbatch integer, tbatch integer, orphan smallint, contrabad smallint,
-  ttype char(1), slot smallint, n bigint, req bigint, lastd integer, lasttxn integer)
+  pbatch integer, tbatch integer, slot smallint, contrabad smallint, ttype char(1),
+  n bigint, req bigint, lastd integer, lasttxn integer)
 as
-declare ptype char(1); declare tamt bigint; declare tval bigint; declare a1 integer; declare a2 integer;
-declare a4 integer; declare contra integer; declare cancelled smallint; declare pdate integer;
-declare camt bigint; declare cval bigint;
+declare ptype char(1); declare pdate integer; declare r smallint;
 begin
   n = 0; req = 0; lastd = 0; lasttxn = 0;
-  for select p.txnid, p.objid, p.ccy, coalesce(p.txntype, ' '), coalesce(p.amt, 0), coalesce(p.val, 0),
-             coalesce(p.batchnum, 0), coalesce(p.contra, 0), coalesce(p.pstgdate, 0),
-             coalesce(t."type", ' '), coalesce(t.amt, 0), coalesce(t.val, 0), coalesce(t.accid1, 0),
-             coalesce(t.accid2, 0), coalesce(t.accid4, 0), coalesce(t.batchnum, 0), coalesce(t.cancelled, 0)
+  for select p.txnid, p.objid, p.ccy, coalesce(p.pstgdate, 0), coalesce(p.txntype, ' '), t."type",
+        iif(t."type" = 'C', abs(p.amt), p.amt), iif(t."type" = 'C', abs(p.val), p.val),
+        coalesce(p.batchnum, 0), coalesce(t.batchnum, 0),
+        case when t.cancelled = 1 or t."type" = 'Z' then 0 when t."type" = 'F' then t.amt when t."type" = 'C' then abs(t.amt)
+          when t."type" = 'P' then case p.objid when t.accid1 then -t.amt when t.accid2 then t.amt when t.accid4 then -t.val end
+          when t."type" = 'R' then case p.objid when t.accid1 then t.amt when t.accid2 then -t.amt when t.accid4 then t.val end end,
+        case when t.cancelled = 1 or t."type" = 'Z' then 0 when t."type" = 'F' then t.amt when t."type" = 'C' then abs(t.val)
+          when t."type" = 'P' then case p.objid when t.accid1 then -t.val when t.accid2 then t.val when t.accid4 then -t.val end
+          when t."type" = 'R' then case p.objid when t.accid1 then t.val when t.accid2 then -t.val when t.accid4 then t.val end end,
+        case p.objid when t.accid1 then 1 when t.accid2 then 2 when t.accid4 then 4 else 0 end,
+        iif((p.objid = t.accid1 and t.accid1 > 0 and t."type" in ('C','F','P','R','Z'))
+            or (p.objid = t.accid2 and t.accid2 > 0 and t."type" in ('C','P','R'))
+            or (p.objid = t.accid4 and t.accid4 > 0 and t."type" in ('P','R')), 1, 0),
+        iif(t."type" in ('C','P','R') and (coalesce(p.contra, 0) = 0 or p.contra not in (t.accid1, t.accid2, t.accid4)), 1, 0)
       from pstg p join txn t on t.id + 0 = p.txnid + 0
       where p.txnid + 0 > 0
-      into :txnid, :objid, :ccy, :ptype, :amt, :val, :pbatch, :contra, :pdate,
-           :ttype, :tamt, :tval, :a1, :a2, :a4, :tbatch, :cancelled
+      into :txnid, :objid, :ccy, :pdate, :ptype, :ttype, :amt, :val, :pbatch, :tbatch, :expamt, :expval, :slot, :r, :contrabad
   do begin
     n = n + 1;
+    req = req + r;
     if (pdate > lastd) then lastd = pdate;
     if (txnid > lasttxn) then lasttxn = txnid;
-    slot = 0;
-    if (objid = a1) then slot = 1; else if (objid = a2) then slot = 2; else if (objid = a4) then slot = 4;
-    if ((slot = 1 and a1 > 0 and ttype in ('C','F','P','R','Z')) or (slot = 2 and a2 > 0 and ttype in ('C','P','R'))
-        or (slot = 4 and a4 > 0 and ttype in ('P','R'))) then req = req + 1;
-    if (ptype <> 'D') then begin
-      expamt = null; expval = null; camt = amt; cval = val;
-      if (cancelled = 1 or ttype = 'Z') then begin expamt = 0; expval = 0; end
-      else if (ttype = 'F') then begin expamt = tamt; expval = tamt; end
-      else if (ttype = 'C') then begin expamt = abs(tamt); expval = abs(tval); camt = abs(amt); cval = abs(val); end
-      else if (ttype = 'P') then begin
-        if (slot = 1) then begin expamt = -tamt; expval = -tval; end
-        else if (slot = 2) then begin expamt = tamt; expval = tval; end
-        else if (slot = 4) then begin expamt = -tval; expval = -tval; end
-      end
-      else if (ttype = 'R') then begin
-        if (slot = 1) then begin expamt = tamt; expval = tval; end
-        else if (slot = 2) then begin expamt = -tamt; expval = -tval; end
-        else if (slot = 4) then begin expamt = tval; expval = tval; end
-      end
-      famt = iif(expamt is not null and camt <> expamt, 1, 0);
-      fval = iif(expval is not null and cval <> expval, 1, 0);
-      orphan = iif(slot = 0, 1, 0);
-      contrabad = iif(ttype in ('C','P','R') and (contra = 0 or contra not in (a1, a2, a4)), 1, 0);
-      if (famt = 1 or fval = 1 or pbatch <> tbatch or orphan = 1 or contrabad = 1) then suspend;
-    end
+    if (ptype <> 'D' and ((expamt is not null and amt is distinct from expamt) or (expval is not null and val is distinct from expval)
+        or pbatch <> tbatch or slot = 0 or contrabad = 1)) then suspend;
   end
-  txnid = -1; objid = 0; ccy = null; slot = 0; ttype = null;
+  txnid = -1; objid = 0; ccy = null; amt = null; val = null; expamt = null; expval = null; slot = 0; ttype = null;
   suspend;
 end)";
 
@@ -106,15 +92,15 @@ PostingSurvey survey_postings(Core& core) {
             f.val_compared = !q.value(6).isNull();
             f.exp_amt = q.value(5).toLongLong();
             f.exp_val = q.value(6).toLongLong();
-            f.wrong_amt = q.value(7).toInt() == 1;
-            f.wrong_val = q.value(8).toInt() == 1;
-            f.batchnum = q.value(9).toInt();
-            f.txn_batchnum = q.value(10).toInt();
-            f.orphaned = q.value(11).toInt() == 1;
-            f.contra_wrong = q.value(12).toInt() == 1;
-            const QString type = q.value(13).toString().trimmed();
+            f.wrong_amt = f.amt_compared && (q.value(3).isNull() || f.amt != f.exp_amt);
+            f.wrong_val = f.val_compared && (q.value(4).isNull() || f.val != f.exp_val);
+            f.batchnum = q.value(7).toInt();
+            f.txn_batchnum = q.value(8).toInt();
+            f.slot = q.value(9).toInt();
+            f.orphaned = f.slot == 0;
+            f.contra_wrong = q.value(10).toInt() == 1;
+            const QString type = q.value(11).toString().trimmed();
             f.txn_type = type.isEmpty() ? QLatin1Char(' ') : type.at(0);
-            f.slot = q.value(14).toInt();
             s.faults.push_back(f);
         }
     }
