@@ -61,14 +61,14 @@ bool may_archive(Core& core, const QString& folder) {
         cannot_archive(QStringLiteral("the period has no start date (From)"));
         return false;
     }
+    if (QFileInfo::exists(folder)) {
+        cannot_archive(QStringLiteral("folder already exists ") + folder);
+        return false;
+    }
     const int start = date_to_int(core.params.start_date);
     if (from <= start) {
         cannot_archive(QStringLiteral("period start ") + format_date(core.run.from) +
                        QStringLiteral(" is not after the database start date ") + format_date(core.params.start_date));
-        return false;
-    }
-    if (QFileInfo::exists(folder)) {
-        cannot_archive(QStringLiteral("folder already exists ") + folder);
         return false;
     }
     if (core.run.rebal_needed) {

@@ -22,6 +22,7 @@
 #include "forms/tools/ptg.h"
 #include "forms/main/qthost.h"
 #include "forms/balances/rebal.h"
+#include "forms/upkeep/repair.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -49,6 +50,7 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"TFRpr", [] { return new TFRpr; }},
     };
     return list;
 }
