@@ -3,7 +3,8 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png) or chdets:CHANNEL_NUMBER (the channel details, chdets.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png) or repair (the
+// Repair window after a full healthcheck in check mode, repair.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -18,6 +19,7 @@
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
+#include "forms/upkeep/repair.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -41,6 +43,12 @@ QWidget* show_window(Core& core, const QString& request) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
     }
+    if (kind == QLatin1String("repair")) {
+        if (!FRpr) return nullptr;
+        FRpr->run().full_scan = true;  // the scope question answered "Full"
+        FRpr->show_healthcheck();
+        return FRpr;
+    }
     return nullptr;
 }
 
@@ -52,7 +60,7 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|repair...\n", stderr);
         return 2;
     }
     QtDialogHost host;

@@ -42,6 +42,7 @@ public:
     void repair_after_archive();
 
     const HealthRun& run() const { return run_; }
+    HealthRun& run() { return run_; }
     HealthResult last_result() const { return last_; }
 
     QMenuBar* MainMenu1;
