@@ -12,8 +12,9 @@
 // extacc.png and so on), newacc:TYPE (the new-object dialog of a type, newacc-TYPE.png) or
 // cptypots:COUNTERPARTY_ID (the counterparty categories window, cptypots.png),
 // analysis (the monthly analysis to the period's end with its charts,
-// the row of the group that spent most selected, analysis.png) or analysis-group (the same
-// drilled down into that group, analysis-group.png).
+// the row of the group that spent most selected, analysis.png), analysis-group (the same
+// drilled down into that group, analysis-group.png) or repair (the Repair window after a full
+// healthcheck in check mode, repair.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -43,6 +44,7 @@
 #include "forms/main/startup.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/reports/monthly.h"
+#include "forms/upkeep/repair.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -159,6 +161,12 @@ QWidget* show_window(Core& core, const QString& request) {
         select_spending(FMonthly);
         return FMonthly;
     }
+    if (kind == QLatin1String("repair")) {
+        if (!FRpr) return nullptr;
+        FRpr->run().full_scan = true;  // the scope question answered "Full"
+        FRpr->show_healthcheck();
+        return FRpr;
+    }
     return nullptr;
 }
 
@@ -172,7 +180,7 @@ int main(int argc, char** argv) {
     if (args.size() < 3) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
-                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group...\n",
+                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair...\n",
                    stderr);
         return 2;
     }

@@ -10,5 +10,9 @@ int cmd_balances(const Options& o);
 int cmd_postings(const Options& o);
 int cmd_create_demo(const Options& o);
 int cmd_analysis(const Options& o);
+// check PATH [--repair]: 0 clean, 1 findings, 2 failure (or not run to the end).
+int cmd_check(const Options& o);
+// archive PATH --from yyyy-mm-dd --yes
+int cmd_archive(const Options& o);
 
 }  // namespace mintor_cli

@@ -31,6 +31,10 @@ const char* kUsage =
     "                          Statement mode with running balances); the time it took on stderr\n"
     "  analysis PATH [--date yyyy-mm-dd] [--mode mom|yom|yoy]\n"
     "                          rebuild the monthly analysis, show its top level and the build's time\n"
+    "  check PATH [--repair]   the healthcheck; its log on standard output\n"
+    "                          (exit 0 clean, 1 findings, 2 failure)\n"
+    "  archive PATH --from yyyy-mm-dd --yes\n"
+    "                          move the transactions before --from into a frozen archive copy\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -117,6 +121,8 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("postings")) return cmd_postings(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
     if (cmd == QLatin1String("analysis")) return cmd_analysis(o);
+    if (cmd == QLatin1String("check")) return cmd_check(o);
+    if (cmd == QLatin1String("archive")) return cmd_archive(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

@@ -67,6 +67,7 @@ void forget_ledger(Core& core) {
     core.settings = DbSettings{};
     core.initialising = false;
     core.converted = false;
+    core.conversion_ran = false;
 
     StoreState store;
     store.msec_warning = core.store.msec_warning;  // a program setting, not the ledger's
@@ -102,6 +103,7 @@ bool open_database(Core& core) {
     };
     core.initialising = false;
     core.converted = false;
+    core.conversion_ran = false;
     flash_status(QStringLiteral("Reading ini file ..."));
     QFileInfo dbfile(core.database_path);
     QString folder = dbfile.absolutePath() + QLatin1Char('/');

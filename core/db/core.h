@@ -78,6 +78,7 @@ public:
 
     bool initialising = false;
     bool converted = false;
+    bool conversion_ran = false;  // a conversion step ran during this open (stays until the close)
     bool terminating = false;   // the program was asked to stop
 
     // The obsolete DatabaseName ini value, when one was read (becomes the name in param).

@@ -114,6 +114,7 @@ bool confirm_conversion(Core& core, int target) {
         }
     }
     core.converted = true;
+    core.conversion_ran = true;
     flash_status(QStringLiteral("Mintor2 ") + (core.initialising ? QStringLiteral("initialising ...")
                                                                   : QStringLiteral("Converting ... this might take a few minutes, please be patient")));
     return true;

@@ -36,6 +36,7 @@
 #include "forms/currencies/rates.h"
 #include "forms/reports/anlsys.h"
 #include "forms/reports/monthly.h"
+#include "forms/upkeep/repair.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -77,6 +78,7 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFccydets", [] { return new TFccydets; }},
         {"TFanlsys", [] { return new TFanlsys; }},
         {"TFMonthly", [] { return new TFMonthly; }},
+        {"TFRpr", [] { return new TFRpr; }},
     };
     return list;
 }

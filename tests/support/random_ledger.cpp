@@ -41,8 +41,8 @@ qint64 RandomLedger::amount() {
 }
 
 Date RandomLedger::date() {
-    const int day = std::uniform_int_distribution<int>(0, kDays - 1)(rng_);
-    Date d = qwel::int_to_date(kFirstDay);
+    const int day = std::uniform_int_distribution<int>(0, days_ - 1)(rng_);
+    Date d = qwel::int_to_date(first_day_);
     for (int i = 0; i < day; ++i) d = qwel::next_day(d);
     return d;
 }
@@ -70,8 +70,8 @@ void RandomLedger::setup() {
     const QString base = core_.run.base_ccy;
     for (const char* code : {"USD", "EUR"}) {
         exec_sql(core_, QStringLiteral("insert into ccy (id, \"NAME\", base) values ('%1', '%1', 0)").arg(QLatin1String(code)));
-        Date d = qwel::int_to_date(kFirstDay);
-        for (int i = 0; i < kDays; ++i, d = qwel::next_day(d)) {
+        Date d = qwel::int_to_date(first_day_);
+        for (int i = 0; i < days_; ++i, d = qwel::next_day(d)) {
             // rates with many digits, so the values need real rounding
             const double rate = std::uniform_real_distribution<double>(0.4, 2.5)(rng_);
             exec_sql(core_, QStringLiteral("insert into rate (ccycode, rdate, rate) values ('%1', %2, %3)")
@@ -257,9 +257,12 @@ void RandomLedger::fx_gain_loss() {
     init_txn(core_, t);
     t.type = QLatin1Char('F');
     t.ccy = core_.run.base_ccy;
+    // as the FX gain/loss entry makes it: the internal account only, the value the amount
     t.accid1 = pick(internals_);
-    t.accid2 = chance(0.5) ? pick(usd_ext_ + eur_ext_) : 0;
+    if (chance(0.5)) pick(usd_ext_ + eur_ext_);  // (draws kept, so a seed gives the ledger it gave)
+    t.accid2 = 0;
     t.amt = std::uniform_int_distribution<qint64>(-100000, 100000)(rng_);
+    t.val = t.amt;
     t.txndate = date();
     t.actualtxndate = t.txndate;
     if (!save_txn(core_, t)) return fail(QStringLiteral("FX gain/loss not saved"));
@@ -313,7 +316,11 @@ void RandomLedger::edit() {
         t.actualtxndate = date();
         t.txndate = t.actualtxndate;
     }
-    if (chance(0.3)) t.date2 = chance(0.5) ? date() : Date{};
+    if (chance(0.3)) {
+        const Date date2 = chance(0.5) ? date() : Date{};
+        // a transfer between internal accounts has no separate posting date
+        if (!(t.type == QLatin1Char('C') && internals_.contains(t.accid1))) t.date2 = date2;
+    }
     if (!calc_txn_val(core_, t)) return fail(QStringLiteral("no value for the edit"));
     host_.answer_yes();  // "Update existing transaction - OK ?"
     if (save_entered_txn(core_, e) != EntrySave::Saved) return fail(QStringLiteral("edit not saved"));

@@ -3,7 +3,7 @@
 // day, and random transactions of every type written through the program's own operations —
 // payments and receipts (foreign, with a separate posting date, on credit, with cashback or a
 // split, in batches), transfers (external and internal), FX deals with commission, FX
-// gain/loss entries, diary entries and reconciled balances — then edited, cancelled,
+// gain/loss entries (as the FX gain/loss entry makes them), diary entries and reconciled balances — then edited, cancelled,
 // uncancelled and deleted at random. The same seed gives the same ledger.
 //
 // Works on an open ledger; when no base currency is known yet GBP becomes it. The scripted
@@ -42,9 +42,14 @@ public:
     // The transactions that exist (as far as the generator made them).
     const std::vector<int>& txn_ids() const { return ids_; }
 
-    // Dates used: every day from first to last.
+    // Dates used: every day from first to last (a rate for each).
     static constexpr int kFirstDay = 20240101;
     static constexpr int kDays = 120;
+    // Another span of days than the usual, before setup (a ledger of several years).
+    void set_days(int first_day, int days) {
+        first_day_ = first_day;
+        days_ = days;
+    }
 
 private:
     int pick(const QList<int>& from);
@@ -71,6 +76,8 @@ private:
     unsigned seed_;
     std::mt19937_64 rng_;
     int step_ = 0;
+    int first_day_ = kFirstDay;
+    int days_ = kDays;
     RandomLedgerStats stats_;
     std::vector<int> ids_;
     QList<int> heads_;  // batch heads
