@@ -26,6 +26,8 @@ const char* kUsage =
     "                          rebuild the period figures and show the time of each step\n"
     "  balances PATH [--type 1|4|6] [--values] [--csv]\n"
     "                          the period figures: b/fd, payments, receipts, transfers, c/fd\n"
+    "  search PATH --amount A | --text T | --journal yyyy-mm-dd | --batch N | --id-range A [B] | ...\n"
+    "                          the transaction search and the journal, as the results window lists them\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
+    if (cmd == QLatin1String("search")) return cmd_search(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

@@ -28,7 +28,13 @@ bool Options::flag(const QString& name) const {
 Options parse_options(const QStringList& argv, QString& error) {
     static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
                                            QStringLiteral("to"), QStringLiteral("type"),
-                                           QStringLiteral("today"), QStringLiteral("seed")};
+                                           QStringLiteral("today"), QStringLiteral("seed"),
+                                           // search
+                                           QStringLiteral("amount"), QStringLiteral("id"), QStringLiteral("text"),
+                                           QStringLiteral("journal"), QStringLiteral("instances"),
+                                           QStringLiteral("cpty-ctgy"), QStringLiteral("batch"), QStringLiteral("id-range"),
+                                           QStringLiteral("straddles"), QStringLiteral("input-date"),
+                                           QStringLiteral("position")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
