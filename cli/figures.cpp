@@ -90,7 +90,10 @@ int cmd_balances(const Options& o) {
     Session s = open_session(o, o.args[0]);
     if (!s.core) return s.exit_code;
     Core& core = *s.core;
-    if (core.run.rebal_needed) err(QStringLiteral("Rebalance needed: the figures may be out of date"));
+    // first, as the main form's " Rebalance needed": the figures below are not of this period's ledger
+    if (core.run.rebal_needed)
+        out(QStringLiteral("Rebalance needed: these are the figures of an earlier rebalance, possibly of another "
+                           "period"));
     const bool csv = o.flag(QStringLiteral("csv"));
     const QString kind = o.flag(QStringLiteral("values")) ? QStringLiteral("V") : QStringLiteral("A");
     int rc = 0;

@@ -150,29 +150,4 @@ bool parse_float(const QString& text, double& f) {
     return true;
 }
 
-bool parse_plain_decimal(const QString& text, double& f) {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    qsizetype int_digits = 0;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        ++i;
-        ++int_digits;
-    }
-    qsizetype frac_digits = 0;
-    if (i < text.size() && text[i] == u'.') {
-        ++i;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-            ++i;
-            ++frac_digits;
-        }
-        if (frac_digits == 0) return false;
-    }
-    if (i != text.size() || int_digits + frac_digits == 0) return false;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    f = v;
-    return true;
-}
-
 }  // namespace qwel

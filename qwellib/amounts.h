@@ -16,8 +16,5 @@ bool parse_int(const QString& text, int& n);             // empty -> 0
 bool parse_int_msg(const QString& text, int& n);         // empty invalid, no message
 bool parse_int64(const QString& text, qint64& n);
 bool parse_float(const QString& text, double& f);        // empty -> 0.0
-// A plain decimal number for a value that goes into SQL: optional sign, digits, at most one
-// "." with digits; no exponent, no other characters, finite. Writes it back in "." form.
-bool parse_plain_decimal(const QString& text, double& f);
 
 }  // namespace qwel

@@ -68,24 +68,42 @@ void add_with_links(Core& core, const QHash<int, Link>& links, int accid) {
     insert_memberships(core, accid, groups);
 }
 
+// Every account below a group paired with each group above it, with the distance (1 for
+// the parent): the walk up stops at the top (grpid 0) and at a group that does not exist, and
+// goes one step past the bound, so that a chain that never reaches the top shows.
+QString memberships_up() {
+    return QStringLiteral(
+               "with recursive up (accid, grpid, depth) as ("
+               "select o.id, g.id, 1 from account o join account g on g.id = o.grpid "
+               "where (o.grpid > 0) and (o.isgrp=0) "
+               "union all "
+               "select u.accid, pg.id, u.depth + 1 from up u join account g on g.id = u.grpid "
+               "join account pg on pg.id = g.grpid where g.grpid <> 0 and u.depth <= %1) ")
+        .arg(kWalkBound);
+}
+
 }  // namespace
 
 void add_acc_to_groups(Core& core, int accid) { add_with_links(core, read_links(core), accid); }
 
 void rebuild_accingrp(Core& core) {
     exec_sql(core, QStringLiteral("DELETE FROM accingrp"));
-    qint64 n = query_int64(core, QStringLiteral("select count(*) as ct from account\n"
-                                                "where (grpid > 0) and (isgrp=0)"));
-    QHash<int, Link> links = read_links(core);
-    QList<int> ids;
-    QSqlQuery q = open_query(core, QStringLiteral("select o.id from account o where (grpid > 0) and (isgrp=0)"));
-    while (q.next()) ids.append(q.value(0).toInt());
+    const qint64 n = query_int64(core, QStringLiteral("select count(*) as ct from account\n"
+                                                      "where (grpid > 0) and (isgrp=0)"));
+    show_status(core, QStringLiteral("Rebuilding account group hierarchy ") + QString::number(n));
+    exec_sql(core, QStringLiteral("INSERT INTO accingrp (accid, grpid) ") + memberships_up() +
+                       QStringLiteral("select accid, grpid from up where depth <= ") + QString::number(kWalkBound));
+    // an account whose groups never reach the top (a cycle) gets no memberships
+    QList<int> cycling;
+    QSqlQuery q = open_query(core, memberships_up() + QStringLiteral("select distinct accid from up where depth > ") +
+                                       QString::number(kWalkBound) + QStringLiteral(" order by accid"));
+    while (q.next()) cycling.append(q.value(0).toInt());
     q.finish();
-    for (int id : ids) {
-        --n;
-        show_status(core, QStringLiteral("Rebuilding account group hierarchy ") + QString::number(n));
-        add_with_links(core, links, id);
+    for (int id : cycling) {
+        show_msg(QStringLiteral("Group contains itself ") + QString::number(id));
+        exec_sql(core, QStringLiteral("DELETE FROM accingrp where accid = ") + QString::number(id));
     }
+    show_status(core, QStringLiteral("Rebuilding account group hierarchy 0"));
 }
 
 QString group_path_of(const QString& parent_path, const QString& parent_name) {
@@ -102,35 +120,27 @@ void rebuild_group_paths(Core& core) {
     process_events();
     exec_sql(core, QStringLiteral("UPDATE account SET \"PATH\" = ' ' "));
     ensure_transaction(core);
-    const QString query19 = QStringLiteral(
-        "select o.id, o.grpid, p.id as id2, p.name as name2, p.grpid as grpid2, p.path as path2 \n"
-        "from account o left join account p on p.id = o.grpid\n"
-        "where o.grpid > 0 and o.path = ' '");
+    // A parent is ready when it sits at the top (no group, or a group that does not exist) or
+    // its path has been built; each pass gives every object under a ready parent its path.
+    const QString parent_at_top = QStringLiteral(
+        "(coalesce(p.grpid, 0) < 1 or not exists (select 1 from account pp where pp.id = p.grpid))");
+    const QString pass_sql = QStringLiteral(
+        "update account o set path = (select p.path || ' ' || p.name || ' :' from account p where p.id = o.grpid) "
+        "where o.grpid > 0 and o.path = ' ' and exists (select 1 from account p where p.id = o.grpid and (") +
+        parent_at_top + QStringLiteral(" or p.path <> ' '))");
+    const QString waiting_sql = QStringLiteral(
+        "select count(*) from account o join account p on p.id = o.grpid "
+        "where o.grpid > 0 and o.path = ' ' and p.path = ' ' and not ") + parent_at_top;
     for (int pass = 1;; ++pass) {
         show_status(core, QStringLiteral("hierarchy depth ") + QString::number(pass));
         if (pass > kMaxGroupDepth) {
             show_msg(QStringLiteral("Error : Group depth > 99"));
             break;
         }
-        struct Row {
-            int id;
-            QString name2, path2;
-        };
-        QList<Row> ready;
-        bool again = false;
-        QSqlQuery q = open_query(core, query19);
-        while (q.next()) {
-            if (q.value(2).isNull()) continue;  // the parent does not exist: the object stays at the top
-            int grpid2 = q.value(4).toInt();
-            QString path2 = q.value(5).toString();
-            if (grpid2 < 1 || path2 != QLatin1String(" "))
-                ready.append({q.value(0).toInt(), q.value(3).toString(), path2});
-            else
-                again = true;
-        }
-        q.finish();
-        for (const Row& r : ready) set_acc_path(core, r.id, r.name2, r.path2);
-        if (!again) break;
+        if (exec_sql(core, pass_sql) > 0) continue;
+        // nothing more could be placed: what still waits hangs below a cycle
+        if (query_int64(core, waiting_sql) > 0) show_msg(QStringLiteral("Error : Group depth > 99"));
+        break;
     }
     show_status(core, QString());
     flash_notice(QStringLiteral("Paths rebuilt OK"));

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/db/dbstatus.h"
+#include "core/balances/figures.h"
 #include "core/balances/hierarchy.h"
 #include "core/repeaters/repeaters.h"
 #include "core/store/repeaters_store.h"
@@ -25,101 +26,6 @@ QElapsedTimer step_clock;
 
 void close_timing() {
     if (!timings.isEmpty() && step_clock.isValid()) timings.last().second = step_clock.elapsed();
-}
-
-// A sum over no rows is one row of NULL, which would make the pot's brought-forward NULL:
-// the washed totals give no row when there is nothing to wash.
-const QString kNoEmptySum = QStringLiteral(" having count(*) > 0");
-
-// The statements of the figures, steps 8 to 13, with From, To, the base currency and the pot.
-void build_figures(Core& core) {
-    const QString from = QString::number(core.run.from_int);
-    const QString to = QString::number(core.run.to_int);
-    const QString base = sql_quote(core.run.base_ccy);
-    const QString pot = QString::number(core.settings.default_pot_id);
-    const bool wash = core.run.wash_ctgies;
-    auto run = [&](const QString& s) { exec_sql(core, s); };
-
-    rebal_step(core, QStringLiteral("Delete MOVTE/F/G"));
-    run(QStringLiteral("delete from movte"));
-    run(QStringLiteral("delete from movtf"));
-    run(QStringLiteral("delete from movtg"));
-
-    rebal_step(core, QStringLiteral("bfd"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , bfd ) SELECT o.id, o.ccy, 'A', o.bfdbal from account o "
-                       "where (o.type2 in (1,6) ) and (o.bfdbal <> 0)"));
-    if (wash)
-        run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , bfd ) SELECT ") + pot + QStringLiteral(" , ") + base +
-            QStringLiteral(" , 'A' , sum(o.bfdbal) from account o where (o.type2 = 3) and (o.bfdbal <> 0)") +
-            kNoEmptySum);
-    else
-        run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , bfd ) SELECT o.id , ") + base +
-            QStringLiteral(" , 'A' , o.bfdbal from account o where (o.type2 = 3) and (o.bfdbal <> 0)"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , bfd ) SELECT o.id, o.ccy, 'V', o.bfdval from account o "
-                       "where (o.isgrp=0) and (o.bfdbal <> 0) and (o.ccy <> ") +
-        base + QStringLiteral(")"));
-
-    rebal_step(core, QStringLiteral("pre-period"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , prepdnet ) select p.objid, p.ccy , 'A' , sum(p.amt) as "
-                       "ptot from pstg p left join account o on o.id = p.objid where (o.type2 in ( 1 , 6 ) ) and "
-                       "(p.txntype in ( 'P','R','F','C') ) and (p.pstgdate < ") +
-        from + QStringLiteral(") group by p.objid, p.ccy"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , prepdnet ) select p.objid, p.ccy , 'V' , sum(p.val) as "
-                       "ptot from pstg p left join account o on o.id = p.objid where (o.type2 = 1 ) and (p.txntype in ( "
-                       "'P','R','F','C') ) and (p.pstgdate < ") +
-        from + QStringLiteral(") and ( p.ccy <> ") + base + QStringLiteral(") group by p.objid, p.ccy"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , prepdnet ) ") +
-        (wash ? QStringLiteral("SELECT ") + pot + QStringLiteral(" , ") + base + QStringLiteral(" , 'A' , sum(p.amt) as ptot")
-              : QStringLiteral("SELECT o.id , ") + base + QStringLiteral(" , 'A' , p.amt as ptot")) +
-        QStringLiteral(" from pstg p left join account o on o.id = p.objid where (o.type2 = 3 ) and (p.txntype in ( "
-                       "'P','R' , 'F','C') ) and (p.pstgdate < ") +
-        from + QStringLiteral(") ") + (wash ? kNoEmptySum : QString()));
-
-    struct Movement {
-        const char* step;
-        const char* column_a;
-        const char* column_v;
-        const char* test;
-    };
-    const Movement movements[] = {
-        {"payments in period", "pdpayts", "pdpayts  ", "( p.txntype = 'P' )"},
-        {"receipts in period", "pdrcpts", "pdrcpts  ", "( p.txntype = 'R' )"},
-        {"transfers in period", "pdtfrs  ", "pdtfrs ", "( (p.txntype = 'C')  or (p.txntype = 'F') )"},
-    };
-    for (const Movement& m : movements) {
-        rebal_step(core, QString::fromLatin1(m.step));
-        const QString period = QStringLiteral("FROM pstg p where (p.pstgdate >= ") + from +
-                               QStringLiteral(") and ( p.pstgdate <= ") + to + QStringLiteral(") and ") +
-                               QString::fromLatin1(m.test);
-        run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , ") + QString::fromLatin1(m.column_a) +
-            QStringLiteral(" ) SELECT p.objid, p.ccy , 'A' , sum(p.amt) as ptot ") + period +
-            QStringLiteral("group by p.objid, p.ccy"));
-        run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , ") + QString::fromLatin1(m.column_v) +
-            QStringLiteral(") SELECT p.objid, p.ccy , 'V' , sum(p.val) as ptot ") + period +
-            QStringLiteral("and (p.ccy <> ") + base + QStringLiteral(") group by p.objid, p.ccy"));
-    }
-
-    rebal_step(core, QStringLiteral("first/last posting dates"));
-    run(QStringLiteral("INSERT INTO movtf ( accid , ccy , amtval , firstpstgdate , lastpstgdate ) SELECT p.objid, p.ccy , "
-                       "'A' , min(p.pstgdate) , max(p.pstgdate) FROM pstg p WHERE p.pstgdate>0group by p.objid, p.ccy"));
-
-    rebal_step(core, QStringLiteral("movtg for accs"));
-    movtg_from_movtf(core);
-    rebal_step(core, QStringLiteral("accumulate for groups"));
-    run(QStringLiteral("DELETE FROM movtf"));
-    run(QStringLiteral("INSERT INTO movtf (accid, ccy, amtval, bfd, prepdnet, pdpayts, pdrcpts, pdtfrs, firstpstgdate , "
-                       "lastpstgdate ) SELECT a.grpid, g.ccy , g.amtval, g.bfd, g.prepdnet, g.pdpayts, g.pdrcpts, "
-                       "g.pdtfrs , g.firstpstgdate , g.lastpstgdate FROM accingrp a INNER JOIN movtg g on "
-                       "g.accid=a.accid"));
-    rebal_step(core, QStringLiteral("movtg for grps"));
-    movtg_from_movtf(core);
-    rebal_step(core, QStringLiteral("period bfd/cfd"));
-    run(QStringLiteral("update movtg set pdbfd = bfd+prepdnet, pdcfd = bfd+prepdnet+pdpayts+pdrcpts+pdtfrs"));
-    rebal_step(core, QStringLiteral("first/last posting dates"));
-    // an object with an opening balance but no postings: 99999999, "no postings", not a null date
-    run(QStringLiteral("insert into movte (objid, firstpstgdate, lastpstgdate) select g.accid, "
-                       "coalesce(min(g.firstpstgdate), 99999999) , coalesce(max(g.lastpstgdate), 99999999) "
-                       "from movtg g group by g.accid"));
 }
 
 }  // namespace
@@ -198,7 +104,13 @@ bool rebalance(Core& core) {
     const bool reset_paths = core.settings.reset_paths;
     bool straddled = false;
     bool ok = run_undoable(core, [&] {
-        if (reset_paths) rebuild_group_paths(core);
+        if (reset_paths) {
+            // not a numbered step, but timed like one
+            timings.append({QStringLiteral("paths : group paths and memberships"), 0});
+            step_clock.start();
+            rebuild_group_paths(core);
+            close_timing();
+        }
         rebal_step(core, QStringLiteral("Generate repeater instances"));
         rebal_step(core, QString());
         gen_repeaters_to_horizon(core);
@@ -209,7 +121,7 @@ bool rebalance(Core& core) {
             return;
         }
         BusyCursor busy;
-        build_figures(core);
+        build_period_figures(core);
     });
     close_timing();
     core.run.rebal_in_progress = false;

@@ -167,10 +167,8 @@ void read_db_ini(Core& core) {
     set_rebalance_needed(core, rd_bool("RebalNeeded", false));
 
     const QString db_name = ini.read_string(kSection, QStringLiteral("DatabaseName"), QStringLiteral("x"));
-    if (db_name != QStringLiteral("x")) {
-        core.ini_database_name = db_name;
-        core.params.name = db_name;
-    }
+    core.ini_database_name = db_name != QStringLiteral("x") ? db_name : QString();
+    if (!core.ini_database_name.isEmpty()) core.params.name = core.ini_database_name;
     drop("DatabaseName");
 
     s.financial_year_day1 = rd_int("FinancialYearDay1", 1);

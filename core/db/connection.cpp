@@ -7,6 +7,7 @@
 #include "core/store/accounts.h"
 #include "core/db/config.h"
 #include "core/db/dbstatus.h"
+#include "core/db/indexes.h"
 #include "core/store/ids.h"
 #include "core/db/params.h"
 #include "core/db/runstate.h"
@@ -53,7 +54,52 @@ bool get_fb_credentials(Core& core) {
     return true;
 }
 
+void forget_ledger(Core& core) {
+    try {
+        close_connection(core);
+    } catch (const DbError& e) {
+        show_msg(e.report());
+    }
+    core.current_path.clear();
+    core.db_ini_path.clear();  // its ini is not written again
+    core.params = DbParams{};
+    core.ini_database_name.clear();
+    core.settings = DbSettings{};
+    core.initialising = false;
+    core.converted = false;
+
+    StoreState store;
+    store.msec_warning = core.store.msec_warning;  // a program setting, not the ledger's
+    core.store = std::move(store);
+
+    // a ledger with another base currency may be opened next
+    RunState& run = core.run;
+    run.base_ccy.clear();
+    run.bals_ccy.clear();
+    run.dormant_date = 0;
+    run.horizon = Date{};
+    run.last_new_txn_id = 0;
+    run.last_edited_txn_id = 0;
+
+    MainFormView& view = core.view;
+    view.dblbl.clear();
+    view.dbnamebx.clear();
+    view.dbstartlbl1.clear();
+    view.dbstartlbl2.clear();
+    view.dbendlbl1.clear();
+    view.dbendlbl2.clear();
+    if (core.on_database_closed) core.on_database_closed();
+    core.view_changed();
+}
+
 bool open_database(Core& core) {
+    // an open ledger is given up first (nothing of it saved)
+    if (database_open(core)) forget_ledger(core);
+    const auto fail = [&core] {
+        flash_status(QString());
+        forget_ledger(core);
+        return false;
+    };
     core.initialising = false;
     core.converted = false;
     flash_status(QStringLiteral("Reading ini file ..."));
@@ -67,20 +113,9 @@ bool open_database(Core& core) {
     flash_status(QStringLiteral("Opening database ..."));
     process_events();
     QSqlDatabase d = core.db();
-    if (d.isOpen()) {
-        // the driver refuses a new transaction after closing with one still open
-        if (core.transaction_open) d.commit();
-        core.transaction_open = false;
-        core.store.close_queries();
-        d.close();
-    }
     d.setDatabaseName(QStringLiteral("localhost:") + dbfile.absoluteFilePath());
 
-    if (!get_fb_credentials(core)) {
-        flash_status(QString());
-        core.db_ini_path.clear();
-        return false;
-    }
+    if (!get_fb_credentials(core)) return fail();
     d.setUserName(core.program.fb_username);
     d.setPassword(core.program.fb_password);
 
@@ -93,8 +128,7 @@ bool open_database(Core& core) {
         show_msg(QStringLiteral("Mintor requires data filename mintor.fdb to be lowercase"));
         core.terminating = true;
         stop_application(StopKind::Orderly, 1);
-        core.db_ini_path.clear();
-        return false;
+        return fail();
     }
 
     core.current_path = core.database_path;
@@ -110,19 +144,17 @@ bool open_database(Core& core) {
             show_msg(QStringLiteral("dbvn not found on PARAMS table"));
             core.terminating = true;
             stop_application(StopKind::Immediate, 1);
-            return false;
+            return fail();
         }
         if (core.params.dbvn <= 32) {
             flash_status(QString());
             show_msg(QStringLiteral("dbvn ") + QString::number(core.params.dbvn) + QStringLiteral(" invalid"));
             core.terminating = true;
             stop_application(StopKind::Immediate, 1);
-            return false;
+            return fail();
         }
-        if (!upgrade_database(core)) {
-            flash_status(QString());
-            return false;
-        }
+        if (!upgrade_database(core)) return fail();
+        ensure_program_indexes(core);
         next_txn_id(core);
         check_base_ccy(core);
         read_open_records(core);
@@ -130,7 +162,7 @@ bool open_database(Core& core) {
     } catch (const DbError& e) {
         flash_status(QString());
         show_msg(e.report());
-        return false;
+        return fail();
     }
     calc_dormant_date(core);
     show_db_status(core);
@@ -140,24 +172,13 @@ bool open_database(Core& core) {
 
 void close_database(Core& core) {
     save_db_ini(core);
-    QSqlDatabase d = core.db();
-    if (d.isOpen() && transaction_active(core)) {
-        try {
-            commit_retaining(core);
-        } catch (const DbError& e) {
-            show_msg(e.report());
-        }
+    try {
+        commit_transaction(core);
+    } catch (const DbError& e) {
+        show_msg(e.report());
     }
     flash_status(QStringLiteral("Closing database"));
-    core.store.close_queries();
-    if (d.isOpen()) d.close();
-    core.transaction_open = false;
-    core.view.dblbl.clear();
-    // a ledger with another base currency may be opened next
-    core.run.base_ccy.clear();
-    core.current_path.clear();
-    if (core.on_database_closed) core.on_database_closed();
-    core.view_changed();
+    forget_ledger(core);
     process_events();
     flash_status(QString());
 }

@@ -2,8 +2,9 @@
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
 #include "qwellib/text.h"
 
 namespace mintor {
@@ -20,13 +21,10 @@ Core::Core(QString folder)
 }
 
 Core::~Core() {
-    store.close_queries();
-    {
-        QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
-        if (d.isOpen()) {
-            if (d.driver()->hasFeature(QSqlDriver::Transactions)) d.commit();
-            d.close();
-        }
+    try {
+        close_connection(*this);
+    } catch (const DbError&) {
+        // the connection is closed all the same; there is no one left to tell
     }
     QSqlDatabase::removeDatabase(connection_name_);
 }

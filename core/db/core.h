@@ -95,9 +95,8 @@ public:
     std::function<void(Core&, int)> show_txn_details;
     // Called by close_database so forms can forget cached records of the old ledger.
     std::function<void()> on_database_closed;
-    // Undo nesting depth (see undo.h) and whether the long transaction is open.
+    // Undo nesting depth (see undo.h).
     int undo_depth = 0;
-    bool transaction_open = false;
     int commit_count = 0;  // commits so far; an operation that committed has no savepoint left
 
     void view_changed() const {
@@ -105,7 +104,12 @@ public:
     }
 
 private:
+    friend struct TransactionControl;  // transactions.cpp: the one place that starts and ends it
     QString connection_name_;
+    // Whether the connection's long transaction is open. Changed only beside the driver call
+    // that starts or ends it, and the connection is closed only after ending it, so it is the
+    // driver's state; read it through transaction_active (transactions.h).
+    bool transaction_open_ = false;
 };
 
 }  // namespace mintor

@@ -1,6 +1,9 @@
 #include "core/db/params.h"
 
 #include "core/db/sql.h"
+#include "core/db/sqlvalues.h"
+#include "core/db/undo.h"
+#include "qwellib/dialogs.h"
 #include "core/db/transactions.h"
 #include "qwellib/text.h"
 
@@ -9,6 +12,11 @@ namespace mintor {
 using namespace qwel;
 
 bool read_params(Core& core) {
+    // a row that is missing leaves its value unset, never a value read earlier; the name
+    // of an old ledger is the one its ini gave until its own row holds it
+    core.params = DbParams{};
+    core.params.name = core.ini_database_name;
+    core.view.dbnamebx.clear();
     try {
         QSqlQuery q = open_query(core, QStringLiteral("select pmid, pmint, pmstr from param"));
         while (q.next()) {
@@ -56,6 +64,14 @@ void write_db_dates(Core& core) {
 void write_dbvn(Core& core, int n) {
     core.params.dbvn = n;
     write_param(core, kParamDbvn, QStringLiteral("dbvn"), n);
+}
+
+bool edit_db_name(Core& core) {
+    constexpr int kWidth = 255;  // param.pmstr
+    QString name = core.params.name;
+    if (!ask_text_max(QStringLiteral("Edit database name"), name, kWidth)) return false;
+    if (!text_fits_column(name, kWidth, QStringLiteral("Database name"))) return false;
+    return run_undoable(core, [&] { write_db_name(core, name); });
 }
 
 void write_db_name(Core& core, const QString& name) {

@@ -8,7 +8,9 @@ namespace mintor {
 
 enum ParamId { kParamDbvn = 1, kParamStartDate = 2, kParamEndDate = 3, kParamName = 4, kParamLastAccId = 5 };
 
-// Reads every param row into core.params; reconciles the dates with the ledger ini.
+// Reads every param row into core.params (a missing row leaves its value unset: version 0,
+// no dates, last account id 0, and the name the ledger ini gave, else empty); reconciles the
+// dates with the ledger ini.
 // False when the select fails or no version greater than 0 was found.
 bool read_params(Core& core);
 void write_param(Core& core, int pmid, const QString& name, int value);
@@ -16,5 +18,9 @@ void write_db_dates(Core& core);
 void write_dbvn(Core& core, int n);
 // The database-name edit: stores and commits the new name.
 void write_db_name(Core& core, const QString& name);
+// The main form's "Edit" button: asks "Edit database name" (at most the 255 bytes of its
+// param row) starting at the present name, then write_db_name. False when cancelled, too
+// long, or stopped by a database error (reported).
+bool edit_db_name(Core& core);
 
 }  // namespace mintor

@@ -32,6 +32,14 @@ QString sql_float(double v) {
     return QString::number(v, 'e', QLocale::FloatingPointShortest);
 }
 
+bool text_fits_column(const QString& text, int width, const QString& what) {
+    const qsizetype bytes = text.toUtf8().size();
+    if (bytes <= width) return true;
+    qwel::show_msg(what + QStringLiteral(" too long (") + QString::number(bytes) + QStringLiteral(" bytes) - at most ") +
+                   QString::number(width) + QStringLiteral(" bytes, where an accented letter takes 2"));
+    return false;
+}
+
 void warn_msec(Core& core, const qwel::Stamp& s) {
     if (s.msec != 0 && core.store.msec_warning)
         qwel::program_error(QStringLiteral("Non-zero milliseconds will not be written to the db grrr"));

@@ -27,6 +27,11 @@ QString sql_stamp(const qwel::Stamp& s);
 // A double in shortest round-trip form with an exponent ("1.2345e+00"): always ".", never
 // the locale's separator, and read by the server as the same double. Not finite: null.
 QString sql_float(double v);
+// Whether the text fits a text column of the given width, which counts the bytes of its
+// UTF-8 form (a letter beyond ASCII takes two or more). When it does not: "<what> too long
+// (<n> bytes) - at most <width> bytes, where an accented letter takes 2" and false, so that
+// nothing is written.
+bool text_fits_column(const QString& text, int width, const QString& what);
 // Reports a stamp that carries milliseconds (they are not written), while the core's
 // millisecond warning is on.
 void warn_msec(Core& core, const qwel::Stamp& s);

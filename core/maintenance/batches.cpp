@@ -20,6 +20,12 @@ void already_in_batch(int id, int batchnum) {
                    QString::number(batchnum) + QStringLiteral(")"));
 }
 
+// Whether other transactions carry the batch number.
+bool has_members(Core& core, int b) {
+    return query_int64(core, QStringLiteral("select count(*) from txn where batchnum=") + QString::number(b) +
+                                 QStringLiteral(" and id<>") + QString::number(b)) > 0;
+}
+
 // Stores the record with its new batch number and makes its postings follow.
 void store_batchnum(Core& core, TTxn& txn) {
     if (!write_txn(core, txn)) throw Abandon{};
@@ -62,17 +68,18 @@ bool add_to_batch(Core& core, int txnid) {
     if (chk_frozen(core, QStringLiteral("add txn to batch"))) return false;
     TTxn txn;
     if (!read_txn_or_report(core, txnid, txn)) return false;
-    if (txn.batchnum != 0) {
-        already_in_batch(txnid, txn.batchnum);
+    if (txn.batchnum == txnid && has_members(core, txnid)) {
+        qwel::show_msg(QStringLiteral("Transaction #") + QString::number(txnid) + QStringLiteral(" heads batch #") +
+                       QString::number(txnid) +
+                       QStringLiteral(" with other transactions in it - it cannot move to another batch"));
         return false;
     }
     int b = 0;
     if (!qwel::ask_int(QStringLiteral("Batch number"), b)) return false;
+    if (b > 0 && b == txn.batchnum) return true;  // already there
     return run_abandonable(core, [&] {
-               if (!chk_batch(core, b)) throw Abandon{};
-               // chk_batch may have stored this very transaction as the head of its batch
-               if (!read_txn_or_report(core, txnid, txn)) throw Abandon{};
-               if (txn.batchnum == b) return;
+               // naming itself, it heads a batch of its own
+               if (b != txnid && !chk_batch(core, b)) throw Abandon{};
                txn.batchnum = b;
                store_batchnum(core, txn);
            }) == UnitResult::Done;

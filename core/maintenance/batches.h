@@ -20,12 +20,15 @@ bool chk_batch(Core& core, int b);
 // calling operation (no undo unit of its own).
 void update_pstg_batchnums(Core& core, const TTxn& txn);
 
-// Puts the transaction into the batch whose number is asked ("Batch number"): chk_batch of
-// that number (which makes a transaction in no batch its head), then the transaction takes
-// the batch number, is stored and its postings follow. Refused while the database is frozen
-// ("Cannot add txn to batch, database is frozen"), for a missing transaction (reported), and
-// for one already in a batch ("Transaction #<id> is already in a batch (#<n>)"). One
-// undoable unit; true = done.
+// Puts the transaction into the batch whose number is asked ("Batch number"), also out of
+// the batch it is in: chk_batch of that number (which makes a transaction in no batch its
+// head, and refuses one that is a member of another batch), then the transaction takes the
+// batch number, is stored and its postings follow. Naming the transaction itself makes it the
+// head of a batch of its own; naming the batch it is in changes nothing. Refused while the
+// database is frozen ("Cannot add txn to batch, database is frozen"), for a missing
+// transaction (reported), and, before anything is asked, for the head of a batch that has
+// other members ("Transaction #<id> heads batch #<id> with other transactions in it - it
+// cannot move to another batch"). One undoable unit; true = done.
 bool add_to_batch(Core& core, int txnid);
 
 // Takes the transaction out of its batch (batch number 0, stored, its postings follow); the

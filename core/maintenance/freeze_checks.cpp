@@ -43,14 +43,9 @@ public:
     void add_record(const TTxn& r, int sign) {
         if (r.cancelled || r.kind == TxnKind::Master) return;
         const QChar t = r.type;
-        const bool pay = t == QLatin1Char('P'), rcpt = t == QLatin1Char('R'), tfr = t == QLatin1Char('C');
-        if (!pay && !rcpt && !tfr) return;
-        const SignCode out = rcpt ? SignCode::Credit : SignCode::Debit;  // accid1 (and accid4)
-        const SignCode in = rcpt ? SignCode::Debit : SignCode::Credit;   // accid2
-        const Date pdate = posting_date(r);
-        add(r.accid1, pdate, apply_sign(r.amt, out), sign);
-        add(r.accid2, pdate, apply_sign(r.amt, in), sign);
-        if (!tfr) add(r.accid4, r.txndate, apply_sign(r.val, out), sign);
+        if (t != QLatin1Char('P') && t != QLatin1Char('R') && t != QLatin1Char('C')) return;
+        for (const RuledPosting& p : ruled_postings(r, core_.run.base_ccy))
+            add(p.row.objid, p.row.pstgdate, p.row.amt, sign);
     }
 
     FreezeSlots table;

@@ -37,24 +37,14 @@ int slot_number(int acctype) { return acctype == kTypeExternal ? 1 : acctype == 
 
 // The posting of the slot as post_txn writes it, without channel.
 void post_slot(Core& core, const TTxn& t, int acctype) {
-    const bool pay = t.type == QLatin1Char('P');
-    TPstg tpl = posting_template(t);
-    tpl.chnum = 0;
-    switch (acctype) {
-    case kTypeExternal:
-        tpl.pstgdate = posting_date(t);
-        post_one(core, tpl, t.accid1, t.accid2, pay ? SignCode::Debit : SignCode::Credit);
-        break;
-    case kTypeCounterparty:
-        tpl.pstgdate = posting_date(t);
-        post_one(core, tpl, t.accid2, t.accid1, pay ? SignCode::Credit : SignCode::Debit);
-        break;
-    default:
-        tpl.amt = t.cancelled ? 0 : t.val;
-        tpl.ccy = core.run.base_ccy;
-        tpl.pstgdate = t.txndate;
-        post_one(core, tpl, t.accid4, t.accid2, pay ? SignCode::Debit : SignCode::Credit);
-        break;
+    const PostingSlot slot = acctype == kTypeExternal       ? PostingSlot::Accid1
+                             : acctype == kTypeCounterparty ? PostingSlot::Accid2
+                                                            : PostingSlot::Accid4;
+    for (const RuledPosting& p : ruled_postings(t, core.run.base_ccy)) {
+        if (p.slot != slot) continue;
+        TPstg row = p.row;
+        row.chnum = 0;
+        insert_pstg(core, row);
     }
 }
 

@@ -15,6 +15,10 @@ namespace mintor {
 
 using namespace qwel;
 
+namespace {
+constexpr int kTemplateNameWidth = 255;  // ttemplate.ttname
+}  // namespace
+
 bool make_template(Core& core, int txnid) {
     if (chk_frozen(core, QStringLiteral("make template"))) return false;
     TTxn t;
@@ -28,8 +32,9 @@ bool make_template(Core& core, int txnid) {
     q = QSqlQuery();
     if (!ask_yes(QStringLiteral("Make template from transaction #") + id + QStringLiteral(" ?"))) return false;
     QString name;
-    if (!ask_text(QStringLiteral("Template name"), name)) return false;
+    if (!ask_text_max(QStringLiteral("Template name"), name, kTemplateNameWidth)) return false;
     name = name.trimmed();
+    if (!text_fits_column(name, kTemplateNameWidth, QStringLiteral("Template name"))) return false;
     if (!run_undoable(core, [&] {
             exec_sql(core, QStringLiteral("insert into ttemplate (txnid, ttname) values (") + id + QStringLiteral(", ") +
                                sql_text(name) + QStringLiteral(")"));

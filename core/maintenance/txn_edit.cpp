@@ -69,20 +69,18 @@ bool edit_txn_amt(Core& core, int txnid) {
     return repost(core, old_rec, rec, true);
 }
 
-bool pstgdate_editable(Core& core, const TTxn& txn, int accid) {
-    if (accid == 0 || txn.kind == TxnKind::Master) return false;
-    if (accid != txn.accid1 && accid != txn.accid2) return false;
+bool pstgdate_edit_allowed(const TTxn& txn, int objid) {
+    if (objid == 0 || txn.kind == TxnKind::Master) return false;
+    if (objid != txn.accid1 && objid != txn.accid2) return false;
     if (txn.type == QLatin1Char('P') || txn.type == QLatin1Char('R')) return true;
-    if (txn.type != QLatin1Char('C')) return false;
-    Tacc from;
-    return read_acc(core, txn.accid1, from) && from.type2 == kTypeExternal;
+    return txn.type == QLatin1Char('C') && txn.acctype1 == kTypeExternal && txn.acctype2 == kTypeExternal;
 }
 
 bool edit_pstgdate(Core& core, const TPstg& posting) {
     if (chk_frozen(core, QStringLiteral("edit posting date"))) return false;
     TTxn old_rec;
     if (!read_txn_or_report(core, posting.txnid, old_rec)) return false;
-    if (!pstgdate_editable(core, old_rec, posting.objid)) {
+    if (!pstgdate_edit_allowed(old_rec, posting.objid)) {
         show_msg(QStringLiteral("Cannot redate : only the external account and counterparty postings of a payment, "
                                 "receipt or external transfer have a posting date"));
         return false;
@@ -117,6 +115,8 @@ bool edit_txn_text(Core& core, int txnid, const QString& text, QChar which) {
                       value, max_length))
         return false;
     value = value.left(max_length);
+    if (!text_fits_column(value, max_length, description ? QStringLiteral("Description") : QStringLiteral("Reference")))
+        return false;
     bool found = true;
     const UnitResult r = run_abandonable(core, [&] {
         found = exec_sql(core, QStringLiteral("update txn set ") +

@@ -19,19 +19,23 @@ namespace mintor {
 // frozen ("Cannot edit txn amount, database is frozen"). One undoable unit; true = done.
 bool edit_txn_amt(Core& core, int txnid);
 
-// Whether the posting of the account can be redated: only the accid1 and accid2 postings of a
-// payment, a receipt or a transfer between external accounts carry the posting date.
-bool pstgdate_editable(Core& core, const TTxn& txn, int accid);
+// Whether the posting of account objid can be redated ("- posting date"): only the accid1 and
+// accid2 postings of a payment, a receipt or a transfer between two external accounts carry
+// the posting date. The account types are those read with the record (read_txn); a transfer
+// whose types were not read is not redated. Never a master's, a category's or pot's, an FX
+// gain/loss's, a diary entry's or a reconciled balance's.
+bool pstgdate_edit_allowed(const TTxn& txn, int objid);
 
 // Redates the posting (its transaction and account; the amount and date are read from the
 // ledger): the new date is picked in the calendar, starting at the posting's date, and
 // becomes the transaction's posting date (date2), so the external account and the
 // counterparty postings (both accounts of a transfer) move together. Refused while the
-// database is frozen ("Cannot edit posting date, database is frozen"), for a posting that
-// carries no posting date (pstgdate_editable), and when a moving posting with an amount lies,
-// now or at the new date, on or before its account's reconciled date ("Cannot redate : will
-// upset reconciled balance"). Re-posts with the value computed again (calc_txn_val). One
-// undoable unit; true = done.
+// database is frozen ("Cannot edit posting date, database is frozen"); for a posting that
+// carries no posting date (pstgdate_edit_allowed) with "Cannot redate : only the external
+// account and counterparty postings of a payment, receipt or external transfer have a
+// posting date"; and when a moving posting with an amount lies, now or at the new date, on
+// or before its account's reconciled date ("Cannot redate : will upset reconciled balance").
+// Re-posts with the value computed again (calc_txn_val). One undoable unit; true = done.
 bool edit_pstgdate(Core& core, const TPstg& posting);
 
 // Asks the new description (which 'D', at most 40 characters) or reference ('R', at most 20)

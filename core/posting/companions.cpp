@@ -12,6 +12,9 @@ using namespace qwel;
 
 namespace {
 
+// The batch of the saved main transaction: the one it joined, else its own.
+int companion_batch(const TTxn& main) { return main.batchnum > 0 ? main.batchnum : main.id; }
+
 // A new stand-alone copy of the main record in its batch.
 TTxn companion_copy(const TTxn& main) {
     TTxn c = main;
@@ -31,7 +34,7 @@ TTxn companion_copy(const TTxn& main) {
     c.editts = Stamp{};
     c.createdate = 0;
     c.createtime = 0;
-    c.batchnum = main.id;
+    c.batchnum = companion_batch(main);
     return c;
 }
 
@@ -55,7 +58,7 @@ TTxn cashback_txn(const Core& core, const TTxn& main, qint64 amount) {
         c.type = QLatin1Char('P');
     }
     c.ref = QStringLiteral("Cashback");
-    c.batchnum = main.id;
+    c.batchnum = companion_batch(main);
     return c;
 }
 

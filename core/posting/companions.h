@@ -1,6 +1,7 @@
 #pragma once
 // Companion transactions: the further transactions that saving one entered transaction
-// writes in the main transaction's batch (batch number = the main transaction's id).
+// writes in the main transaction's batch (the batch it joined, else the one it heads: the
+// save makes a main transaction in no batch the head of one).
 //   Cashback      a receipt (R) of the cash taken, from the internal account into the cash
 //                 account (CashbackAccId), through the main counterparty, on the main
 //                 txndate; a negative cashback amount makes it a payment (P) of its absolute

@@ -68,43 +68,60 @@ bool post_one(Core& core, const TPstg& tpl, int accid, int contra, SignCode code
     return run_undoable(core, [&] { write_one(core, tpl, accid, contra, code); });
 }
 
-bool post_txn(Core& core, const TTxn& txn) {
-    if (txn.kind == TxnKind::Master) return true;
+std::vector<RuledPosting> ruled_postings(const TTxn& txn, const QString& base_ccy) {
+    std::vector<RuledPosting> out;
+    if (txn.kind == TxnKind::Master) return out;
     const QChar type = txn.type;
+    TPstg t = posting_template(txn);
+    const Date pdate = posting_date(txn);
+    // one line of the rules, from the template in its state at that line
+    auto one = [&](PostingSlot slot, int accid, int contra, SignCode code) {
+        if (accid == 0) return;
+        TPstg p = t;
+        p.objid = accid;
+        p.contra = contra;
+        p.amt = apply_sign(t.amt, code);
+        p.val = apply_sign(t.val, code);
+        out.push_back({slot, p});
+    };
+    if (type == QLatin1Char('P') || type == QLatin1Char('R')) {
+        const bool pay = type == QLatin1Char('P');
+        t.pstgdate = pdate;
+        one(PostingSlot::Accid1, txn.accid1, txn.accid2, pay ? SignCode::Debit : SignCode::Credit);
+        t.chnum = 0;
+        one(PostingSlot::Accid2, txn.accid2, txn.accid1, pay ? SignCode::Credit : SignCode::Debit);
+        t.amt = txn.cancelled ? 0 : txn.val;
+        t.ccy = base_ccy;
+        t.pstgdate = txn.txndate;
+        one(PostingSlot::Accid4, txn.accid4, txn.accid2, pay ? SignCode::Debit : SignCode::Credit);
+    } else if (type == QLatin1Char('C')) {
+        t.pstgdate = pdate;
+        one(PostingSlot::Accid1, txn.accid1, txn.accid2, SignCode::Debit);
+        t.chnum = 0;
+        one(PostingSlot::Accid2, txn.accid2, txn.accid1, SignCode::Credit);
+    } else if (type == QLatin1Char('F')) {
+        one(PostingSlot::Accid1, txn.accid1, txn.accid2, SignCode::AsIs);
+        one(PostingSlot::Accid2, txn.accid2, txn.accid1, SignCode::AsIs);
+    } else if (type == QLatin1Char('D')) {
+        // the diary entry's single posting has no account
+        t.dprngbal = false;
+        t.dppstgdate = true;
+        out.push_back({PostingSlot::Diary, t});
+    } else if (type == QLatin1Char('Z')) {
+        t.amt = 0;
+        t.val = 0;
+        t.recamt = txn.amt;
+        one(PostingSlot::Accid1, txn.accid1, 0, SignCode::AsIs);
+    }
+    return out;
+}
+
+bool post_txn(Core& core, const TTxn& txn) {
+    const std::vector<RuledPosting> postings = ruled_postings(txn, core.run.base_ccy);
+    if (postings.empty()) return true;
     return run_undoable(core, [&] {
-        TPstg t = posting_template(txn);
-        const Date pdate = posting_date(txn);
-        // each line is post_one inside this unit: a failure throws on to here
-        auto one = [&](int accid, int contra, SignCode code) { write_one(core, t, accid, contra, code); };
-        if (type == QLatin1Char('P') || type == QLatin1Char('R')) {
-            const bool pay = type == QLatin1Char('P');
-            t.pstgdate = pdate;
-            one(txn.accid1, txn.accid2, pay ? SignCode::Debit : SignCode::Credit);
-            t.chnum = 0;
-            one(txn.accid2, txn.accid1, pay ? SignCode::Credit : SignCode::Debit);
-            t.amt = txn.cancelled ? 0 : txn.val;
-            t.ccy = core.run.base_ccy;
-            t.pstgdate = txn.txndate;
-            one(txn.accid4, txn.accid2, pay ? SignCode::Debit : SignCode::Credit);
-        } else if (type == QLatin1Char('C')) {
-            t.pstgdate = pdate;
-            one(txn.accid1, txn.accid2, SignCode::Debit);
-            t.chnum = 0;
-            one(txn.accid2, txn.accid1, SignCode::Credit);
-        } else if (type == QLatin1Char('F')) {
-            one(txn.accid1, txn.accid2, SignCode::AsIs);
-            one(txn.accid2, txn.accid1, SignCode::AsIs);
-        } else if (type == QLatin1Char('D')) {
-            // the diary entry's single posting has no account: post_one would skip it
-            t.dprngbal = false;
-            t.dppstgdate = true;
-            insert_posting(core, t);
-        } else if (type == QLatin1Char('Z')) {
-            t.amt = 0;
-            t.val = 0;
-            t.recamt = txn.amt;
-            one(txn.accid1, 0, SignCode::AsIs);
-        }
+        // a failure throws on to here, and the unit undoes what was written
+        for (const RuledPosting& p : postings) insert_posting(core, p.row);
     });
 }
 

@@ -21,7 +21,9 @@
 // post_txn never deletes: to re-post, delete_txn_pstgs (txn_delete.h) first. Each posting
 // insert sets RebalNeeded when its amt is not 0 and it is dated on or before the period end.
 
+#include <QString>
 #include <QtGlobal>
+#include <vector>
 
 #include "core/db/core.h"
 #include "core/store/records.h"
@@ -53,7 +55,21 @@ TPstg posting_template(const TTxn& txn);
 // stopped it (reported once at the outermost operation; nested, it goes on to the caller).
 bool post_one(Core& core, const TPstg& tpl, int accid, int contra, SignCode code);
 
-// Creates all postings of the transaction by the rules above; one undoable unit (none stays
+// The account slot a posting comes from.
+enum class PostingSlot { Accid1, Accid2, Accid4, Diary };
+
+struct RuledPosting {
+    PostingSlot slot;
+    TPstg row;  // every column the posting is written with (not rngbal)
+};
+
+// The postings the rules above make of the transaction, in their order: the one statement of
+// the rules, which posting (post_txn), the freeze check (freeze_checks.h) and reassigning one
+// account (reassign.h) all go by. base_ccy is the currency of the internal account's posting.
+// Nothing for a master or an unknown type; no posting for an account id of 0 but the diary's.
+std::vector<RuledPosting> ruled_postings(const TTxn& txn, const QString& base_ccy);
+
+// Creates all postings of the transaction (ruled_postings); one undoable unit (none stays
 // when one fails). True when all were written, or there were none to write.
 bool post_txn(Core& core, const TTxn& txn);
 

@@ -19,6 +19,9 @@ EntrySave save_entered_txn(Core& core, TxnEntry& entry) {
     if (entry.edit_mode) old_rec = entry.old_rec;
     else init_txn(core, old_rec);
     TTxn rec = entry.rec;
+    // companions go into the main transaction's batch: it heads one unless it joins one
+    const bool with_companions = entry.cashback.on || entry.split.on || entry.fx.on;
+    if (with_companions && rec.batchnum <= 0) rec.batchnum = -1;
     CompanionsWritten companions;
     bool failed = false;   // a write failed or a program error: stopped, not declined
     bool master_edit = false;

@@ -22,8 +22,10 @@
 // 11. apply_to_later_insts(old, new).
 // 13. The companions (companions.h), in the main transaction's batch.
 // 14. The batch choice New becomes Add to existing with the main transaction's id.
-// Batch number -1 (New, and always with cashback, split or FX) makes the main transaction the
-// head of its own batch; chk_batch is only asked about batch numbers above 0.
+// Batch number -1 (New) makes the main transaction the head of its own batch; chk_batch is
+// only asked about batch numbers above 0. With cashback, split or FX on, a main transaction
+// in no batch gets -1 here, whatever the form gave, so that its companions have a batch to
+// be in; one that joins a batch keeps it, and its companions join that batch too.
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,6 @@
 #include "core/store/rates.h"
 
 #include <QSqlQuery>
-#include <cfenv>
-#include <cmath>
 
 #include "core/db/sql.h"
 #include "core/db/sqlvalues.h"
@@ -61,8 +59,10 @@ double ask_rate(Core& core, const QString& ccy, Date date) {
 }
 
 bool add_rate(Core& core, const QString& ccy, Date date, const QString& text, double* stored) {
+    // any floating-point text: "2", "2.", ".5", "1.5E-2", "1e3"; never a locale's comma
+    const QString typed = text.trimmed();
     double v = 0.0;
-    if (!parse_plain_decimal(text.trimmed(), v)) return false;
+    if (typed.isEmpty() || !parse_float(typed, v)) return false;
     if (!(v > 0.0)) {
         show_msg(QStringLiteral("Rate must be > 0"));
         return false;
@@ -74,16 +74,6 @@ bool add_rate(Core& core, const QString& ccy, Date date, const QString& text, do
     });
     if (ok && stored) *stored = v;
     return ok;
-}
-
-qint64 base_value(qint64 amount, double rate) {
-    if (!(rate > 0.0)) return 0;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double v = std::nearbyint(double(amount) / rate);
-    std::fesetround(mode);
-    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) return 0;  // beyond any amount the ledger holds
-    return qint64(v);
 }
 
 }  // namespace mintor

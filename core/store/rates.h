@@ -21,13 +21,11 @@ bool rate_for(Core& core, const QString& ccy, qwel::Date date, double& rate);
 // Asks for the mid-market rate of the currency on the date and stores it with add_rate;
 // the stored rate, or 0.
 double ask_rate(Core& core, const QString& ccy, qwel::Date date);
-// Stores the rate typed as text, replacing a rate of the same currency and date. The text
-// must be a plain decimal number (qwel::parse_plain_decimal after trimming blanks): anything
-// else gives false with no message and no statement run. A value not above 0: "Rate must be
-// > 0". The parsed number is written (with "."), never the typed text. The caller commits.
+// Stores the rate typed as text, replacing a rate of the same currency and date. The text,
+// blanks trimmed, must be a finite floating-point number with "." as its decimal point
+// ("1.25", "2.", ".5", "1e3", "1.5E-2"; qwel::parse_float): anything else gives false with no
+// message and no statement run. A value not above 0: "Rate must be > 0". The parsed number is
+// written (with ".", whatever the locale), never the typed text. The caller commits.
 bool add_rate(Core& core, const QString& ccy, qwel::Date date, const QString& text, double* stored = nullptr);
-// The base-currency value of a foreign amount: amount / rate, rounded to the nearest minor
-// unit, halves to even. 0 when the rate is not above 0.
-qint64 base_value(qint64 amount, double rate);
 
 }  // namespace mintor

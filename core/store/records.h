@@ -86,6 +86,7 @@ struct TTxn {
     QString narrative;
     int accid1 = 0, accid2 = 0, accid4 = 0;
     QString accname1, accname2, accname4;
+    int acctype1 = 0, acctype2 = 0, acctype4 = 0;  // their type2 as read with the row (0 = none)
     bool cancelled = false;
     qwel::Stamp createts;
     qwel::Stamp editts;

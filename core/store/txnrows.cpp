@@ -29,6 +29,17 @@ QString channel_name(Core& core, int chnum) {
     return field_str(q, QStringLiteral("chname"));
 }
 
+// The name and type of an account slot's account (empty and 0 when none or missing).
+void read_slot_account(Core& core, int id, QString& name, int& type2) {
+    name.clear();
+    type2 = 0;
+    if (id <= 0) return;
+    QSqlQuery q = open_query(core, QStringLiteral("select name, type2 from account where id = ") + n(id));
+    if (!q.next()) return;
+    name = field_str(q, QStringLiteral("name"));
+    type2 = field_int(q, QStringLiteral("type2"));
+}
+
 // False when there is no such row.
 bool write_row(Core& core, TTxn& rec) {
     rec.editts = now_stamp();
@@ -89,9 +100,9 @@ void read_txn_row(Core& core, const QSqlQuery& q, TTxn& rec) {
     rec.accid1 = field_int(q, QStringLiteral("accid1"));
     rec.accid2 = field_int(q, QStringLiteral("accid2"));
     rec.accid4 = field_int(q, QStringLiteral("accid4"));
-    rec.accname1 = acc_name(core, rec.accid1);
-    rec.accname2 = acc_name(core, rec.accid2);
-    rec.accname4 = acc_name(core, rec.accid4);
+    read_slot_account(core, rec.accid1, rec.accname1, rec.acctype1);
+    read_slot_account(core, rec.accid2, rec.accname2, rec.acctype2);
+    read_slot_account(core, rec.accid4, rec.accname4, rec.acctype4);
     rec.chnum = field_int(q, QStringLiteral("chnum"));
     rec.chname = channel_name(core, rec.chnum);
     rec.masterid = field_int(q, QStringLiteral("masterid"));

@@ -16,8 +16,8 @@ namespace mintor {
 // else the base currency), rate 1.0, type P, dpdate set.
 void init_txn(const Core& core, TTxn& rec);
 
-// Fills rec from the current row of any query that has the txn columns: names of the three
-// accounts and of the channel ("invalid chnum " + n when it does not exist), kind Instance
+// Fills rec from the current row of any query that has the txn columns: names and types of
+// the three accounts, the name of the channel ("invalid chnum " + n when it does not exist), kind Instance
 // when instance > 0. date2 reads as 0 when it equals actualtxndate. A row without a type
 // letter shows "Invalid type for txn " + description and gets a blank type; a createts that
 // disagrees with createdate/createtime is reported ("Createdate/time mismatch for txn #" + id).

@@ -524,9 +524,7 @@ void TFCtrl::Button1Click() {
 
 void TFCtrl::Button2Click() {
     if (!core_ || !database_open(*core_)) return;
-    QString name = core_->params.name;
-    if (!ask_text(QStringLiteral("Edit database name"), name)) return;
-    run_undoable(*core_, [&] { write_db_name(*core_, name); });
+    edit_db_name(*core_);
 }
 
 void TFCtrl::rebalbtnClick() {

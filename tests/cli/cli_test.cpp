@@ -96,4 +96,32 @@ TEST_F(CliTest, OldLedgerNeedsYesToConvert) {
     EXPECT_TRUE(upgraded.out.contains("version: 37"));
 }
 
+TEST_F(CliTest, BalancesSayFirstWhenARebalanceIsNeeded) {
+    ASSERT_EQ(cli({"create-db", path}).code, 0);
+    ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
+    const QString notice =
+        "Rebalance needed: these are the figures of an earlier rebalance, possibly of another period";
+    for (const bool needed : {true, false}) {
+        SCOPED_TRACE(needed);
+        QFile ini(dir.path() + "/books/mintordb.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[main]\nBalFrom=20240101\nBalAt=20241231\nRebalNeeded=") + (needed ? "1" : "0") + "\n");
+        ini.close();
+        for (const QStringList& extra : {QStringList{}, QStringList{"--csv"}}) {
+            CliRun b = cli(QStringList{"balances", path} + extra);
+            ASSERT_EQ(b.code, 0) << b.err.toStdString();
+            const QStringList lines = b.out.split('\n');
+            if (needed) {
+                ASSERT_GE(lines.size(), 2);
+                EXPECT_EQ(lines[0], notice);
+                EXPECT_EQ(lines[1], "period 2024-01-01 to 2024-12-31");
+            } else {
+                EXPECT_EQ(lines[0], "period 2024-01-01 to 2024-12-31");
+                EXPECT_FALSE(b.out.contains("Rebalance needed"));
+            }
+            EXPECT_FALSE(b.err.contains("Rebalance needed"));
+        }
+    }
+}
+
 }  // namespace

@@ -204,45 +204,4 @@ TEST(ParseFloat, ValidAndInvalidTexts) {
     }
 }
 
-TEST(ParsePlainDecimal, OnlySignDigitsAndOnePoint) {
-    const struct {
-        const char* text;
-        bool ok;
-        double f;
-    } cases[] = {
-        {"1.2345", true, 1.2345},
-        {"-0.5", true, -0.5},
-        {"+2", true, 2.0},
-        {".75", true, 0.75},
-        {"100", true, 100.0},
-        {"000123.4500", true, 123.45},
-        {"", false, 0},
-        {"-", false, 0},
-        {".", false, 0},
-        {"5.", false, 0},
-        {"1.2.3", false, 0},
-        {"1e5", false, 0},
-        {"1e400", false, 0},
-        {"1E5", false, 0},
-        {"inf", false, 0},
-        {"nan", false, 0},
-        {"1,5", false, 0},
-        {" 1", false, 0},
-        {"1 ", false, 0},
-        {"--1", false, 0},
-        {"0x1A", false, 0},
-        {"1); delete from txn; --", false, 0},
-    };
-    for (const auto& c : cases) {
-        double f = 9.0;
-        EXPECT_EQ(qwel::parse_plain_decimal(c.text, f), c.ok) << c.text;
-        EXPECT_DOUBLE_EQ(f, c.ok ? c.f : 9.0) << c.text;
-    }
-    // A very long run of digits that overflows a double is refused.
-    double f = 0;
-    EXPECT_FALSE(qwel::parse_plain_decimal(QString(400, u'9'), f));
-    EXPECT_TRUE(qwel::parse_plain_decimal(QString(300, u'9'), f));
-    EXPECT_TRUE(std::isfinite(f));
-}
-
 }  // namespace

@@ -72,12 +72,12 @@ int ScriptedHost::ask_choice(const QString& prompt, const QString& first, const 
     return 0;
 }
 
-bool ScriptedHost::ask_text(const QString& title, const QString& prompt, QString& value, int,
+bool ScriptedHost::ask_text(const QString& title, const QString& prompt, QString& value, int max_length,
                             qwel::InputKind) {
-    events_.push_back({QStringLiteral("text"), title, prompt.isEmpty() ? title : prompt});
+    events_.push_back({QStringLiteral("text"), title, prompt.isEmpty() ? title : prompt, max_length});
     Answer a = next(QStringLiteral("text"), title);
     if (auto s = std::get_if<QString>(&a)) {
-        value = *s;
+        value = max_length > 0 ? s->left(max_length) : *s;
         return true;
     }
     return false;

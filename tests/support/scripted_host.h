@@ -16,6 +16,7 @@ struct DialogEvent {
     QString kind;     // "message", "ync", "yes", "choice", "text", "date", "folder"
     QString caption;
     QString text;
+    int max_length = 0;  // a text prompt's limit (0 = none)
 };
 
 // An answer for the next question: a char for ync, bool for yes, int for choice,
@@ -58,6 +59,7 @@ public:
     char ask_ync(const QString& caption, const QString& text) override;
     bool ask_yes(const QString& caption, const QString& text) override;
     int ask_choice(const QString& prompt, const QString& first, const QString& second) override;
+    // A text answer longer than the prompt's limit is cut to it, as the edit box would.
     bool ask_text(const QString& title, const QString& prompt, QString& value, int max_length,
                   qwel::InputKind kind) override;
     bool ask_date(const QString& caption, qwel::Date& date) override;

@@ -81,6 +81,26 @@ TEST_F(HierarchyTest, MovingAGroupMovesItsDescendantsAtTheNextRebuild) {
     EXPECT_EQ(sql_int("select count(*) from accingrp where grpid = 1"), 0);
 }
 
+TEST_F(HierarchyTest, AGroupWhoseParentIsMissingSitsAtTheTop) {
+    add(10, "Orphans", 8, 77, true);  // no account 77
+    add(11, "Lost", 1, 10);
+    add(13, "Sub", 8, 10, true);
+    add(12, "Deeper", 1, 13);
+    add(14, "Stray", 1, 78);  // an account whose group is missing
+    rebuild_group_paths(core());
+    EXPECT_FALSE(host.said("Error : Group depth > 99")) << host.messages().join(" | ").toStdString();
+    EXPECT_EQ(path(10), " ");
+    EXPECT_EQ(path(11), "  Orphans :");
+    EXPECT_EQ(path(13), "  Orphans :");
+    EXPECT_EQ(path(12), "  Orphans : Sub :");
+    EXPECT_EQ(path(14), " ");
+    EXPECT_EQ(groups_of(11), QList<int>({10}));
+    EXPECT_EQ(groups_of(12), QList<int>({10, 13}));
+    EXPECT_TRUE(groups_of(14).isEmpty());
+    EXPECT_EQ(group_path_caption(core(), 12), " Orphans : Sub :");
+    EXPECT_EQ(qwel::flash_last_text(), "Paths rebuilt OK");
+}
+
 TEST_F(HierarchyTest, AGroupCannotGoUnderItselfOrItsDescendants) {
     three_levels();
     EXPECT_FALSE(chk_not_self_grp(core(), 2, 2));

@@ -2,8 +2,12 @@
 // the base currency.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
@@ -23,10 +27,64 @@ namespace {
 
 class ConnectionTest : public LedgerTest {
 protected:
-    void write_db_ini(const QByteArray& text) {
-        QFile f(folder + "data/mintordb.ini");
+    void write_db_ini(const QByteArray& text) { write_file(folder + "data/mintordb.ini", text); }
+    static void write_file(const QString& path, const QByteArray& text) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
+    }
+    static QByteArray read_file(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    // A second ledger in a folder of its own (with its own ini): a copy of the template of
+    // the given version, changed by the statements. Its path.
+    QString other_ledger(const QString& name, int version, const QStringList& statements = {},
+                         const QByteArray& ini = "[main]\n") {
+        const QString dir = folder + name + "/";
+        QDir().mkpath(dir);
+        chmod(QFile::encodeName(dir).constData(), 0777);
+        const QString path = dir + "mintor.fdb";
+        testing_support::copy_template(version, path);
+        write_file(dir + "mintordb.ini", ini);
+        if (!statements.isEmpty()) {
+            const QString conn = "setup-" + name;
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase("QIBASE", conn);
+                d.setDatabaseName("localhost:" + path);
+                d.setUserName("SYSDBA");
+                d.setPassword(testing_support::fb_password());
+                EXPECT_TRUE(d.open()) << d.lastError().text().toStdString();
+                d.transaction();
+                for (const QString& st : statements) {
+                    QSqlQuery q(d);
+                    EXPECT_TRUE(q.exec(st)) << st.toStdString() << ": " << q.lastError().text().toStdString();
+                }
+                d.commit();
+                d.close();
+            }
+            QSqlDatabase::removeDatabase(conn);
+        }
+        return path;
+    }
+
+    // Opens ledger A (ledger_path) as a ledger with all its param rows and the given ini.
+    void open_first(const QByteArray& ini = "[main]\n") {
+        open_ledger();
+        sql("update param set pmint = 20200101 where pmid = 2");
+        sql("update param set pmint = 42 where pmid = 5");
+        write_db_name(core(), "Alpha books");
+        restart_core();
+        write_db_ini(ini);
+        open_ledger();
+        ASSERT_EQ(core().params.lastaccid, 42);
+        ASSERT_EQ(core().params.name, "Alpha books");
+        host.clear();
+    }
+    bool switch_to(const QString& path) {
+        core().database_path = path;
+        return switch_database(core());
     }
 };
 
@@ -220,5 +278,93 @@ TEST_F(ConnectionTest, RunStateTexts) {
     calc_dormant_date(core());
     EXPECT_EQ(core().run.dormant_date, qwel::date_to_int(qwel::days_before(t, 10)));
 }
+
+// What one ledger read (param rows, ini values, the ini's path) never passes to the next.
+TEST_F(ConnectionTest, TheNextLedgerKeepsNothingOfTheParamRowsOfTheLast) {
+    open_first();
+    // a ledger with a version row only
+    const QString bare = other_ledger("bare", 37, {"delete from param where pmid <> 1"});
+    ASSERT_TRUE(switch_to(bare));
+    EXPECT_EQ(core().params.dbvn, 37);
+    EXPECT_TRUE(qwel::is_null_date(core().params.start_date));
+    EXPECT_TRUE(qwel::is_null_date(core().params.end_date));
+    EXPECT_EQ(core().params.name, "");
+    EXPECT_EQ(core().view.dbnamebx, "");
+    EXPECT_EQ(core().params.lastaccid, 0);
+    EXPECT_EQ(core().view.dbstartlbl1, "0000-00-00");
+
+    // a ledger without a version row does not open under the version of the last one
+    const QString unversioned = other_ledger("unversioned", 37, {"delete from param where pmid = 1"});
+    EXPECT_FALSE(switch_to(unversioned));
+    EXPECT_TRUE(host.said("dbvn not found on PARAMS table"));
+    EXPECT_EQ(core().params.dbvn, 0);
+    EXPECT_FALSE(database_open(core()));
+}
+
+TEST_F(ConnectionTest, TheIniNameOfOneOldLedgerIsNotTheNameOfTheNext) {
+    // ledger A's ini still names it the old way; B is an old ledger whose ini does not
+    open_first("[main]\nDatabaseName=Alpha from the ini\n");
+    EXPECT_EQ(core().params.name, "Alpha books") << "the param row wins";
+    const QString old = other_ledger("old", 34, {"update param set pmint = 35 where pmid = 1"});
+    host.answer_yes(2);
+    ASSERT_TRUE(switch_to(old));
+    EXPECT_EQ(core().params.dbvn, 37);
+    EXPECT_EQ(core().params.name, "");
+    EXPECT_EQ(sql_int("select count(*) from param where pmid = 4 and pmstr = ''"), 1);
+
+    // and the same after a conversion that took its name from the ini
+    const QString named = other_ledger("named", 34, {"update param set pmint = 35 where pmid = 1"},
+                                       "[main]\nDatabaseName=Beta\n");
+    const QString unnamed = other_ledger("unnamed", 34, {"update param set pmint = 35 where pmid = 1"});
+    host.answer_yes(2);
+    ASSERT_TRUE(switch_to(named));
+    EXPECT_EQ(core().params.name, "Beta");
+    host.answer_yes(2);
+    ASSERT_TRUE(switch_to(unnamed));
+    EXPECT_EQ(core().params.name, "");
+    EXPECT_EQ(sql_int("select count(*) from param where pmid = 4 and pmstr = ''"), 1);
+}
+
+// An open that fails once connected leaves the ledger's ini as it was: the close that
+// follows (the program stopping) does not write it, so its next open still sees a new day.
+struct FailedOpen {
+    const char* name;
+    int template_version;
+    const char* setup;  // run on the ledger before the open
+    bool answer;        // to the conversion question, when asked
+};
+
+class FailedOpenTest : public ConnectionTest, public ::testing::WithParamInterface<FailedOpen> {};
+
+TEST_P(FailedOpenTest, LeavesTheLedgersIniAlone) {
+    const FailedOpen& c = GetParam();
+    open_first();
+    const QByteArray ini = "[main]\nGenTo=20000101\nRebalNeeded=0\nBalFrom=20230101\nBalAt=20231231\n";
+    const QString path = other_ledger("failing", c.template_version, {QString::fromLatin1(c.setup)}, ini);
+    host.set_default_answer(c.answer);
+    EXPECT_FALSE(switch_to(path));
+    EXPECT_TRUE(core().db_ini_path.isEmpty());
+    EXPECT_TRUE(core().current_path.isEmpty());
+    EXPECT_FALSE(database_open(core()));
+    close_database(core());
+    EXPECT_EQ(read_file(folder + "failing/mintordb.ini"), ini);
+
+    // mended, the ledger opens on a new day as it would have
+    other_ledger("failing", 37, {}, read_file(folder + "failing/mintordb.ini"));
+    restart_core();
+    core().database_path = path;
+    host.clear();
+    ASSERT_TRUE(open_at_start(core())) << host.messages().join(" | ").toStdString();
+    EXPECT_TRUE(core().run.rebal_needed);
+    EXPECT_EQ(core().run.from_int, 20230101);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, FailedOpenTest,
+    ::testing::Values(FailedOpen{"NewerVersion", 37, "update param set pmint = 38 where pmid = 1", true},
+                      FailedOpen{"ConversionDeclined", 34, "update param set pmint = 33 where pmid = 1", false},
+                      FailedOpen{"ConversionFailed", 34, "insert into param (pmid, pmstr, pmint) values (4, 'x', 0)",
+                                 true}),
+    [](const ::testing::TestParamInfo<FailedOpen>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -62,10 +62,11 @@ protected:
         ASSERT_TRUE(core().db().open());
         sql(QStringLiteral("update param set pmint = %1 where pmid = 1").arg(n));
     }
-    void finish_setup() {
-        commit_retaining(core());
-        core().db().close();
-        core().transaction_open = false;
+    void finish_setup() { close_connection(core()); }
+    // After a failed open (which lets go of the ledger): the same file again, to look at it.
+    void reconnect() {
+        EXPECT_FALSE(database_open(core())) << "a failed open keeps no connection";
+        ASSERT_TRUE(core().db().open());
     }
     QByteArray bytes_of(const QString& query) {
         QSqlQuery q = open_query(core(), query);
@@ -147,6 +148,7 @@ TEST_F(VersionsTest, DecliningAConversionStopsTheProgram) {
     EXPECT_EQ(host.stop_requests, 1);
     EXPECT_EQ(host.last_stop, qwel::StopKind::Orderly);
     EXPECT_TRUE(core().terminating);
+    reconnect();
     EXPECT_EQ(sql_int("select pmint from param where pmid = 1"), 33);
 }
 
@@ -211,7 +213,7 @@ TEST_F(VersionsTest, FailedConversionLeavesNothingHalfDone) {
     host.answer_yes(2);
     EXPECT_FALSE(open_database(core()));
     EXPECT_TRUE(host.said_containing("EDatabaseError"));
-    commit_work(core());
+    reconnect();
     EXPECT_EQ(sql_int("select pmint from param where pmid = 1"), 33);
     EXPECT_EQ(bytes_of("select cast(note as blob sub_type 0) from account where id = 1"),
               QByteArray("Caf\xE9"));

@@ -1,6 +1,7 @@
 // Batches: joining one (the head made when it is in no batch, a member of another batch
-// refused, the head's own batch accepted without writing), leaving one, and the postings'
-// batch numbers following their transaction's.
+// refused as a head, the head's own batch accepted without writing), moving from one batch to
+// another (but not the head of one with members), leaving one, and the postings' batch
+// numbers following their transaction's.
 #include <gtest/gtest.h>
 
 #include "core/maintenance/batches.h"
@@ -72,16 +73,43 @@ TEST_F(BatchesTest, AddingAndRemoving) {
     EXPECT_TRUE(add_to_batch(core(), c));
     EXPECT_EQ(batch_of(c), a);
     EXPECT_EQ(editts(a), head_stamp);
-    // a member cannot join another batch
+    // the head of a batch with members stays where it is: refused before anything is asked
+    const QString with_members = snapshot();
     host.clear();
-    EXPECT_FALSE(add_to_batch(core(), b));
-    EXPECT_EQ(host.messages(), QStringList{"Transaction #2 is already in a batch (#1)"});
+    EXPECT_FALSE(add_to_batch(core(), a));
+    EXPECT_EQ(host.messages(), QStringList{"Transaction #1 heads batch #1 with other transactions in it - it cannot "
+                                           "move to another batch"});
     EXPECT_TRUE(host.questions().isEmpty());
-    // d heads a batch of its own by naming itself
+    EXPECT_EQ(snapshot(), with_members);
+    // naming the batch it is in changes nothing
+    host.clear();
+    host.answer(QString::number(a));
+    EXPECT_TRUE(add_to_batch(core(), b));
+    EXPECT_EQ(snapshot(), with_members);
+    // a member moves to another batch: d, in no batch, becomes its head
     host.clear();
     host.answer(QString::number(d));
-    EXPECT_TRUE(add_to_batch(core(), d));
+    EXPECT_TRUE(add_to_batch(core(), b));
+    EXPECT_TRUE(host.messages().isEmpty());
     EXPECT_EQ(batch_of(d), d);
+    EXPECT_EQ(batch_of(b), d);
+    EXPECT_EQ(sql_int("select count(*) from pstg where txnid = " + QString::number(b) +
+                      " and batchnum = " + QString::number(d)),
+              3);
+    EXPECT_EQ(batch_of(c), a);
+    // a member naming itself heads a batch of its own; the head left alone can then move
+    host.clear();
+    host.answer(QString::number(c));
+    EXPECT_TRUE(add_to_batch(core(), c));
+    EXPECT_EQ(batch_of(c), c);
+    EXPECT_EQ(sql_int("select count(*) from pstg where txnid = " + QString::number(c) + " and batchnum <> " +
+                      QString::number(c)),
+              0);
+    host.answer(QString::number(c));
+    EXPECT_TRUE(add_to_batch(core(), a));
+    EXPECT_EQ(batch_of(a), c);
+    EXPECT_TRUE(host.messages().isEmpty());
+    EXPECT_TRUE(ledger_invariants_hold(core()));
     // an unknown batch number, and the prompt cancelled
     const int e = stored(payment(500, {2024, 1, 14}));
     host.clear();
@@ -98,11 +126,11 @@ TEST_F(BatchesTest, AddingAndRemoving) {
     EXPECT_TRUE(remove_from_batch(core(), b));
     EXPECT_EQ(batch_of(b), 0);
     EXPECT_EQ(sql_int("select count(*) from pstg where txnid = " + QString::number(b) + " and batchnum <> 0"), 0);
-    EXPECT_TRUE(remove_from_batch(core(), a));
-    EXPECT_EQ(batch_of(a), 0);
-    EXPECT_EQ(batch_of(c), a);
+    EXPECT_TRUE(remove_from_batch(core(), c));
+    EXPECT_EQ(batch_of(c), 0);
+    EXPECT_EQ(batch_of(a), c);
     const QString loose = snapshot();
-    EXPECT_TRUE(remove_from_batch(core(), a)) << "in no batch: nothing to do";
+    EXPECT_TRUE(remove_from_batch(core(), c)) << "in no batch: nothing to do";
     EXPECT_EQ(snapshot(), loose);
     EXPECT_FALSE(remove_from_batch(core(), 99));
     EXPECT_EQ(host.messages(), QStringList{"Txn not found 99"});

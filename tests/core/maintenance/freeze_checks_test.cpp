@@ -3,6 +3,7 @@
 // reconciled-balance warning, as a double confirmation), and the eight warning slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/maintenance/freeze_checks.h"
@@ -127,6 +128,43 @@ TEST_F(FreezeCheckTest, AsksOncePerProtectedAccountWhoseNetChanges) {
         EXPECT_TRUE(chk_freeze(core(), c.old_rec(*this), c.new_rec(*this)));
         EXPECT_EQ(host.questions(), c.questions);
         EXPECT_TRUE(host.messages().isEmpty());
+    }
+}
+
+// The check measures what the postings carry: for a new record with every date protected,
+// each account's net is the sum of the postings written for it (counterparties aside).
+TEST_F(FreezeCheckTest, TheNetOfANewRecordIsWhatItsPostingsCarry) {
+    freeze_before(20991231);
+    const std::function<TTxn(FreezeCheckTest&)> records[] = {
+        [](FreezeCheckTest& f) { return f.payment(10000, {2024, 1, 15}, {2024, 1, 18}); },
+        [](FreezeCheckTest& f) { return f.txn('R', f.bank, f.employer, f.salary, 250000); },
+        [](FreezeCheckTest& f) { return f.txn('P', f.bank, f.shop, f.savings, 4000); },
+        [](FreezeCheckTest& f) { return f.usd_payment(5000, f.food); },
+        [](FreezeCheckTest& f) {
+            TTxn t = f.usd_payment(5000, f.savings);
+            t.type = 'R';
+            return t;
+        },
+        [](FreezeCheckTest& f) { return f.txn('C', f.bank, f.cash, 0, 2000); },
+        [](FreezeCheckTest& f) { return f.internal_transfer(f.savings, f.food, 4000); },
+    };
+    for (const auto& make : records) {
+        TTxn t = make(*this);
+        SCOPED_TRACE(QString(t.type).toStdString() + " " + std::to_string(t.amt));
+        const FreezeSlots table = freeze_slots(core(), none(), t);
+        ASSERT_TRUE(save_txn(core(), t));
+        QSqlQuery q = open_query(core(), "select p.objid, p.amt from pstg p join account a on a.id = p.objid "
+                                         "where a.type2 <> 4 and p.txnid = " + QString::number(t.id));
+        int accounts = 0;
+        while (q.next()) {
+            ++accounts;
+            const int objid = q.value(0).toInt();
+            const auto s = std::find_if(table.begin(), table.end(), [&](const FreezeSlot& x) { return x.accid == objid; });
+            ASSERT_NE(s, table.end()) << objid;
+            EXPECT_EQ(s->net, q.value(1).toLongLong()) << objid;
+            EXPECT_EQ(s->kind, FreezeKind::Freeze);
+        }
+        EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const FreezeSlot& x) { return x.accid != 0; }), accounts);
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(RandomMaintenanceTest, InvariantsHoldAfterEveryOperation) {
             break;
         case 3: {
             const int accid = below(2) ? t.accid1 : t.accid2;
-            if (!pstgdate_editable(core(), t, accid)) continue;
+            if (!pstgdate_edit_allowed(t, accid)) continue;
             TPstg p;
             if (!read_pstg(core(), id, accid, p)) continue;
             host.answer(a_date());

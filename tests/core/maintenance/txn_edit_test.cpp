@@ -129,6 +129,37 @@ TEST_F(TxnEditTest, RedatingMovesTheExternalAndCounterpartyPostingsUnlessAReconc
     }
 }
 
+TEST_F(TxnEditTest, WhichPostingsCarryThePostingDate) {
+    struct Case {
+        const char* what;
+        TTxn rec;
+        std::vector<std::pair<int, bool>> postings;  // account, redatable
+    };
+    TTxn master = payment(100, {2024, 3, 1});
+    master.kind = TxnKind::Master;
+    const Case cases[] = {
+        {"payment", payment(100, {2024, 3, 1}), {{bank, true}, {shop, true}, {food, false}, {0, false}}},
+        {"receipt", txn('R', bank, employer, salary, 100), {{bank, true}, {employer, true}, {salary, false}}},
+        {"transfer between external accounts", txn('C', bank, cash, 0, 100), {{bank, true}, {cash, true}}},
+        {"transfer between internal accounts", txn('C', food, savings, 0, 100), {{food, false}, {savings, false}}},
+        {"transfer from an external to an internal account", txn('C', bank, savings, 0, 100),
+         {{bank, false}, {savings, false}}},
+        {"FX gain/loss", txn('F', usd_bank, fees, 0, 500), {{usd_bank, false}, {fees, false}}},
+        {"reconciled balance", txn('Z', bank, 0, 0, 500), {{bank, false}}},
+        {"diary entry", txn('D', 0, 0, 0, 0), {{0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTxn rec = read(stored(c.rec));  // the account types come with the read
+        for (const auto& [objid, allowed] : c.postings) EXPECT_EQ(pstgdate_edit_allowed(rec, objid), allowed) << objid;
+        if (rec.type == QChar('C')) {
+            EXPECT_FALSE(pstgdate_edit_allowed(c.rec, rec.accid1)) << "a transfer whose account types were not read";
+        }
+    }
+    EXPECT_FALSE(pstgdate_edit_allowed(master, bank));
+    EXPECT_FALSE(pstgdate_edit_allowed(master, shop));
+}
+
 TEST_F(TxnEditTest, OnlyThePostingsThatCarryThePostingDateAreRedated) {
     const QString refused =
         "Cannot redate : only the external account and counterparty postings of a payment, receipt or external "
@@ -136,7 +167,9 @@ TEST_F(TxnEditTest, OnlyThePostingsThatCarryThePostingDateAreRedated) {
     const int pay = stored(payment(10000, {2024, 3, 10}, {2024, 3, 12}));
     const int internal = stored(txn('C', food, savings, 0, 500));
     const int fx = stored(txn('F', usd_bank, 0, 0, 500));
-    for (const auto& [id, objid] : {std::pair{pay, food}, std::pair{internal, food}, std::pair{fx, usd_bank}}) {
+    const int mixed = stored(txn('C', bank, savings, 0, 500));
+    for (const auto& [id, objid] : {std::pair{pay, food}, std::pair{internal, food}, std::pair{fx, usd_bank},
+                                    std::pair{mixed, bank}, std::pair{mixed, savings}}) {
         host.clear();
         EXPECT_FALSE(edit_pstgdate(core(), at(id, objid)));
         EXPECT_EQ(host.messages(), QStringList{refused});

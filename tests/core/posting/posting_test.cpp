@@ -72,6 +72,28 @@ protected:
             EXPECT_EQ(p.batchnum, t.batchnum);
             EXPECT_EQ(p.seq, t.type == QChar('Z') ? 99999999 : t.id);
         }
+        // the rules as the freeze check and reassigning read them: the rows written, in order
+        const std::vector<RuledPosting> ruled = ruled_postings(t, core().run.base_ccy);
+        ASSERT_EQ(ruled.size(), c.rows.size());
+        for (size_t i = 0; i < ruled.size(); ++i) {
+            const Row& r = c.rows[i];
+            const TPstg& p = ruled[i].row;
+            const PostingSlot slot = r.slot == 1   ? PostingSlot::Accid1
+                                     : r.slot == 2 ? PostingSlot::Accid2
+                                     : r.slot == 4 ? PostingSlot::Accid4
+                                                   : PostingSlot::Diary;
+            EXPECT_EQ(ruled[i].slot, slot) << i;
+            const TPstg stored = pstg(t.id, p.objid);
+            EXPECT_EQ(p.objid, slot_account(t, r.slot));
+            EXPECT_EQ(p.contra, stored.contra);
+            EXPECT_EQ(p.ccy, stored.ccy);
+            EXPECT_EQ(p.amt, stored.amt);
+            EXPECT_EQ(p.val, stored.val);
+            EXPECT_EQ(p.recamt, stored.recamt);
+            EXPECT_EQ(p.pstgdate, stored.pstgdate);
+            EXPECT_EQ(p.chnum, stored.chnum);
+            EXPECT_EQ(p.dprngbal, stored.dprngbal);
+        }
         EXPECT_TRUE(testing_support::ledger_invariants_hold(core()));
     }
 };

@@ -3,6 +3,8 @@
 // leg) in the main transaction's batch; the whole save as one undoable operation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/store/repeaters_store.h"
 #include "core/posting/txn_save.h"
 #include "core/posting/txn_value.h"
@@ -231,6 +233,43 @@ TEST_F(TxnSaveTest, ASplitAndAnFxDealLandInOneBatchHeadedByTheMainTransaction) {
     // the internal account: minus the home amount and commission, plus the foreign amount valued
     EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(fees)), -10000 - 250 + 10000);
     EXPECT_EQ(pstg(leg.id, usd_bank).amt, 12500);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+// The save itself puts a main transaction with companions at the head of their batch, or
+// takes them into the batch it joins.
+TEST_F(TxnSaveTest, CompanionsAndTheMainTransactionShareOneBatch) {
+    const std::function<void(TxnEntry&)> companions[] = {
+        [](TxnEntry& e) { e.cashback = {true, 2000}; },
+        [this](TxnEntry& e) { e.split = {true, savings, "Savings", 7000}; },
+        [this](TxnEntry& e) {
+            e.fx.on = true;
+            e.fx.accid1 = usd_bank;
+            e.fx.ccy = "USD";
+            e.fx.amount = 12500;
+        },
+    };
+    const TTxn head = saved('P', bank, shop, food, 100);
+    ASSERT_EQ(batch_of(head.id), 0);
+    for (const int join : {0, head.id}) {
+        for (const auto& with : companions) {
+            TTxn t = txn('P', bank, shop, food, 3000);
+            t.batchnum = join;  // the form's batch choice: none, or an existing transaction
+            TxnEntry e = new_entry(t);
+            with(e);
+            ASSERT_EQ(save_entered_txn(core(), e), EntrySave::Saved);
+            ASSERT_EQ(e.companions.size(), 1u);
+            const int batch = join == 0 ? e.rec.id : head.id;
+            SCOPED_TRACE(batch);
+            EXPECT_EQ(batch_of(e.rec.id), batch);
+            EXPECT_EQ(batch_of(e.companions[0].id), batch);
+            EXPECT_EQ(sql_int("select count(*) from pstg where txnid in (" + QString::number(e.rec.id) + ", " +
+                              QString::number(e.companions[0].id) + ") and batchnum <> " + QString::number(batch)),
+                      0);
+        }
+    }
+    EXPECT_EQ(batch_of(head.id), head.id) << "joined, it heads the batch";
+    EXPECT_EQ(sql_int("select count(*) from txn where batchnum = " + QString::number(head.id)), 7);
     EXPECT_TRUE(ledger_invariants_hold(core()));
 }
 

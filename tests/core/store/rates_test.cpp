@@ -1,5 +1,5 @@
 // Exchange rates: the lookup and its questions, the rate prompt, storing a typed rate
-// safely (only plain decimal numbers reach the SQL), one rate per date, and base values.
+// safely (only the parsed number reaches the SQL), and one rate per date.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -93,7 +93,7 @@ TEST_F(RatesTest, NoUsableRateRefusesWithItsWords) {
     EXPECT_EQ(r, 0.8);
 }
 
-TEST_F(RatesTest, OnlyPlainPositiveNumbersAreStored) {
+TEST_F(RatesTest, OnlyPositiveNumbersAreStored) {
     sql("insert into txn (id) values (1)");
     struct Case {
         const char* text;
@@ -105,18 +105,25 @@ TEST_F(RatesTest, OnlyPlainPositiveNumbersAreStored) {
         {"1); delete from txn; --", "", false, 0},
         {"1.5'); delete from txn; --", "", false, 0},
         {"1e400", "", false, 0},
-        {"1e2", "", false, 0},
         {"1,5", "", false, 0},
+        {"1.5.2", "", false, 0},
+        {"1e", "", false, 0},
         {"0x10", "", false, 0},
         {"abc", "", false, 0},
         {"", "", false, 0},
-        {"1.", "", false, 0},
+        {"  ", "", false, 0},
+        {".", "", false, 0},
         {"nan", "", false, 0},
         {"inf", "", false, 0},
         {"0", "Rate must be > 0", false, 0},
         {"0.000", "Rate must be > 0", false, 0},
         {"-1.5", "Rate must be > 0", false, 0},
+        {"-1e3", "Rate must be > 0", false, 0},
         {" 1.5 ", "", true, 1.5},
+        {"1e3", "", true, 1000.0},
+        {"1.5E-2", "", true, 0.015},
+        {"2.", "", true, 2.0},
+        {"7.25e+1", "", true, 72.5},
         {".75", "", true, 0.75},
         {"+2", "", true, 2.0},
         {"0.12345678901234567", "", true, 0.12345678901234567},
@@ -143,9 +150,15 @@ TEST_F(RatesTest, RateIsWrittenWithAPointUnderACommaLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const bool ok = add_rate(core(), "USD", day, "1.0625");
+    const bool exponent = add_rate(core(), "EUR", day, "1.5E-2");
+    const bool comma = add_rate(core(), "CHF", day, "1,0625");
     QLocale::setDefault(saved);
     ASSERT_TRUE(ok);
+    ASSERT_TRUE(exponent);
+    EXPECT_FALSE(comma) << "the locale's comma is not a decimal point here";
     EXPECT_EQ(stored(20240305), 1.0625);
+    EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'EUR' and rate = 0.015e0"), 1);
+    EXPECT_TRUE(host.messages().isEmpty());
 }
 
 TEST_F(RatesTest, SecondRateForTheSameDateReplacesTheFirst) {
@@ -155,18 +168,6 @@ TEST_F(RatesTest, SecondRateForTheSameDateReplacesTheFirst) {
     EXPECT_EQ(sql_int("select count(*) from rate where ccycode = 'USD'"), 1);
     EXPECT_EQ(stored(20240305), 1.2);
     EXPECT_EQ(rates(), 2);
-}
-
-TEST_F(RatesTest, BaseValueRoundsHalvesToEven) {
-    struct Case {
-        qint64 amount;
-        double rate;
-        qint64 value;
-    };
-    const Case cases[] = {{100, 0.8, 125}, {5, 2, 2},   {15, 2, 8},    {-5, 2, -2},
-                          {-15, 2, -8},    {1, 3, 0},   {2, 3, 1},     {12345, 1.0, 12345},
-                          {100, 0, 0},     {100, -1, 0}};
-    for (const Case& c : cases) EXPECT_EQ(base_value(c.amount, c.rate), c.value) << c.amount << " / " << c.rate;
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// mintor-bench-ops: times the everyday operations on a ledger (which they change: use a copy).
+//   mintor-bench-ops LEDGER_PATH [--repeat N] [--instances N]
+// The ledger is opened through the core as the program opens it (user MINTOR_FB_USER or
+// SYSDBA, password MINTOR_FB_PASSWORD). Prints one line per operation: runs, the fastest,
+// median and slowest elapsed time, the commit's share of it and this program's CPU time per
+// run.
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <cstdio>
+
+#include "bench/everyday.h"
+#include "core/db/connection.h"
+#include "core/db/core.h"
+#include "qwellib/dialogs.h"
+
+namespace {
+
+const char* kUsage = "usage: mintor-bench-ops LEDGER_PATH [--repeat N] [--instances N]\n";
+
+// Messages of the open, kept until it is known whether it failed; questions answered no.
+class OpenHost : public qwel::DialogHost {
+public:
+    QStringList messages;
+    void message(const QString&, const QString& text) override { messages << text; }
+    char ask_ync(const QString&, const QString& text) override {
+        messages << text;
+        return 'N';
+    }
+    bool ask_yes(const QString&, const QString& text) override {
+        messages << text;
+        return false;
+    }
+    int ask_choice(const QString& prompt, const QString&, const QString&) override {
+        messages << prompt;
+        return 0;
+    }
+    bool ask_text(const QString&, const QString&, QString&, int, qwel::InputKind) override { return false; }
+    bool ask_date(const QString&, qwel::Date&) override { return false; }
+    bool pick_folder(const QString&, QString&) override { return false; }
+    void flash_show(const QString&, bool) override {}
+    void flash_hide() override {}
+    void flash_start_timer(int) override {}
+    void flash_stop_timer() override {}
+    void set_busy_cursor(bool) override {}
+    void stop_application(qwel::StopKind, int) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString path;
+    mintor_bench::EverydayOptions opts;
+    bool ok_args = true;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        bool ok = true;
+        if ((a == QLatin1String("--repeat") || a == QLatin1String("--instances")) && i + 1 < args.size()) {
+            const int v = args[++i].toInt(&ok);
+            ok = ok && v > 0 && v <= 10000;
+            (a == QLatin1String("--repeat") ? opts.repeat : opts.instances) = v;
+        } else if (!a.startsWith(QLatin1String("--")) && path.isEmpty()) {
+            path = a;
+        } else {
+            ok = false;
+        }
+        ok_args = ok_args && ok;
+    }
+    if (!ok_args || path.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    QFileInfo fi(path);
+    if (!fi.exists()) {
+        std::fprintf(stderr, "mintor-bench-ops: %s not found\n", qUtf8Printable(path));
+        return 2;
+    }
+    const auto env = QProcessEnvironment::systemEnvironment();
+    OpenHost host;
+    qwel::install_dialog_host(&host);
+    mintor::Core core;
+    core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
+    core.program.fb_password = env.value(QStringLiteral("MINTOR_FB_PASSWORD"));
+    if (core.program.fb_password.isEmpty()) {
+        std::fputs("mintor-bench-ops: set MINTOR_FB_PASSWORD\n", stderr);
+        return 2;
+    }
+    core.database_path = fi.absoluteFilePath();
+    if (!mintor::open_database(core)) {
+        for (const QString& m : host.messages) std::fprintf(stderr, "%s\n", qUtf8Printable(m));
+        if (mintor::database_open(core)) mintor::close_database(core);
+        return 1;
+    }
+    const auto times = mintor_bench::run_everyday_operations(core, opts);
+    mintor::close_database(core);
+    qwel::install_dialog_host(nullptr);
+    if (times.empty()) return 1;
+    int failed = 0;
+    std::printf("%-34s %5s %10s %10s %10s %14s %12s\n", "operation", "runs", "min ms", "median ms", "max ms",
+                "commit ms/run", "CPU ms/run");
+    for (const auto& t : times) {
+        std::vector<double> ms = t.ms;
+        std::sort(ms.begin(), ms.end());
+        const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+        const double runs = ms.empty() ? 1 : double(ms.size());
+        std::printf("%-34s %5zu %10.1f %10.1f %10.1f %14.1f %12.1f%s\n", qUtf8Printable(t.name), ms.size(),
+                    ms.empty() ? 0 : ms.front(), median, ms.empty() ? 0 : ms.back(), t.commit_ms / runs,
+                    t.cpu_ms / runs, t.failed ? "  (some runs failed)" : "");
+        failed += t.failed;
+    }
+    return failed ? 1 : 0;
+}
