@@ -42,6 +42,14 @@ struct MainHooks {
     std::function<void()> diary_postings;
     std::function<void(int id)> acc_details;
 
+    // What the transaction search results start in other windows
+    std::function<bool(int txnid)> edit_txn;                // the transaction form, editing; true when saved
+    // Picks an account of a type (3 category or pot, 4 counterparty, 1 external account);
+    // true with its id.
+    std::function<bool(int type2, int& id)> pick_account;
+    // The account search by text of the account lists (type 6: internal accounts).
+    std::function<void(int type, const QString& text)> acc_text_search;
+
     // Start-of-database tasks
     std::function<void()> reminder_check;
     std::function<QWidget*()> reminders_form;        // the reminders form, when it exists

@@ -22,6 +22,8 @@
 #include "forms/tools/ptg.h"
 #include "forms/main/qthost.h"
 #include "forms/balances/rebal.h"
+#include "forms/reports/search.h"
+#include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -49,6 +51,8 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"TFSearch", [] { return new TFSearch; }},
+        {"TFSearchR", [] { return new TFSearchR; }},
     };
     return list;
 }
