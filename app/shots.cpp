@@ -3,11 +3,16 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png) or chdets:CHANNEL_NUMBER (the channel details, chdets.png).
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png), search:TEXT (the
+// search dialog with the text typed for a reference / description search, search.png),
+// results:TEXT (the results of that search, results.png) or journal:yyyy-mm-dd (the journal
+// around the date, journal.png). Questions the windows ask on the way are answered no.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +23,8 @@
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
+#include "forms/reports/search.h"
+#include "forms/reports/searchr.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -41,8 +48,33 @@ QWidget* show_window(Core& core, const QString& request) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
     }
+    const QString text = request.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("search")) {
+        show_txn_search(core);
+        FSearch->TextRB->click();
+        FSearch->Edit1->setText(text);
+        return FSearch;
+    }
+    if (kind == QLatin1String("results")) {
+        search_text(core, text);
+        return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
+    }
+    if (kind == QLatin1String("journal")) {
+        qwel::Date d;
+        if (!qwel::parse_user_date(text, d)) return nullptr;
+        search_journal_at(core, d);
+        return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
+    }
     return nullptr;
 }
+
+// The program's dialogs, but every question answered no without showing it (a picture is
+// taken of the window, not of the question it asks after showing).
+class NoQuestionsHost : public QtDialogHost {
+public:
+    char ask_ync(const QString&, const QString&) override { return 'N'; }
+    bool ask_yes(const QString&, const QString&) override { return false; }
+};
 
 }  // namespace
 
@@ -52,13 +84,16 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|search:TEXT|"
+                   "results:TEXT|journal:DATE...\n",
+                   stderr);
         return 2;
     }
     QtDialogHost host;
     Program program;
     if (!program.start(QDir(args[0]).absolutePath() + QLatin1Char('/')) || !app_core()) return 1;
     const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    NoQuestionsHost quiet;  // installed over the start-up's host from here on
     int rc = 0;
     for (const QString& request : args.mid(2)) {
         QWidget* w = show_window(*app_core(), request);

@@ -29,6 +29,7 @@ TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transaction Search"));
 
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
     auto* box_row = new QHBoxLayout;
     TextLbl = new QLabel(QStringLiteral("Search for"), this);
     TextLbl->setObjectName(QStringLiteral("TextLbl"));

@@ -29,6 +29,12 @@ QVariant SearchModel::data(const QModelIndex& index, int role) const {
     const auto col = SearchCol(index.column());
     switch (role) {
     case Qt::DisplayRole: return search_cell_text(*r, col, journal_);
+    case Qt::ToolTipRole:
+        // names and descriptions may be cut short by their column
+        if (col == SearchCol::Account1 || col == SearchCol::Account2 || col == SearchCol::Account4 ||
+            col == SearchCol::Description)
+            return search_cell_text(*r, col, journal_);
+        return QVariant();
     case Qt::TextAlignmentRole:
         return search_col_is_number(col) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                          : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));

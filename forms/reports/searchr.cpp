@@ -241,13 +241,15 @@ std::vector<int> TFSearchR::selected_txns() const {
 }
 
 void TFSearchR::fit_columns() {
-    // each column as wide as its title and its longest text, within reason; the description
-    // takes what is left
+    // each column as wide as its title and its longest text; when that is more than the window
+    // has, the account names give way first (their full text shows as a tip), so that the
+    // description keeps a readable width
     QHeaderView* h = DBGrid1->horizontalHeader();
     const QFontMetrics plain(DBGrid1->font());
     const QFontMetrics digits(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics head(h->font());
-    for (int c = 0; c + 1 < kSearchColCount; ++c) {
+    std::vector<int> width(kSearchColCount, 0);
+    for (int c = 0; c < kSearchColCount; ++c) {
         const auto col = SearchCol(c);
         QString longest;
         for (const SearchRow& r : model_->rows()) {
@@ -255,9 +257,24 @@ void TFSearchR::fit_columns() {
             if (t.size() > longest.size()) longest = t;
         }
         const QFontMetrics& fm = search_col_is_number(col) ? digits : plain;
-        const int w = std::max(head.horizontalAdvance(search_col_title(col)) + 16, fm.horizontalAdvance(longest) + 14);
-        h->resizeSection(c, std::min(w, 320));
+        width[size_t(c)] = std::max(head.horizontalAdvance(search_col_title(col)) + 14, fm.horizontalAdvance(longest) + 12);
     }
+    const int em = plain.horizontalAdvance(QStringLiteral("M"));
+    const int description = std::clamp(width[size_t(SearchCol::Description)], em * 10, em * 22);
+    const int room = DBGrid1->viewport()->width() - description;
+    const int accounts[] = {int(SearchCol::Account1), int(SearchCol::Account2), int(SearchCol::Account4)};
+    const int least = em * 8;
+    for (int total = 0;;) {
+        total = 0;
+        for (int c = 0; c + 1 < kSearchColCount; ++c) total += width[size_t(c)];
+        if (total <= room) break;
+        int* widest = nullptr;
+        for (int c : accounts)
+            if (width[size_t(c)] > least && (!widest || width[size_t(c)] > *widest)) widest = &width[size_t(c)];
+        if (!widest) break;
+        *widest = std::max(least, *widest - std::max(4, (total - room) / 3));
+    }
+    for (int c = 0; c + 1 < kSearchColCount; ++c) h->resizeSection(c, width[size_t(c)]);
 }
 
 bool TFSearchR::run_search(const TxnSearch& search) {
@@ -291,8 +308,10 @@ bool TFSearchR::run_search(const TxnSearch& search) {
     show();
     raise();
     activateWindow();
+    if (layout()) layout()->activate();  // the grid's width, before the columns share it
     fit_columns();
     set_current_row(r.current);
+    if (r.current >= 0) DBGrid1->scrollTo(model_->index(r.current, 0), QAbstractItemView::PositionAtCenter);
     DBGrid1->setFocus();
     if (FSearch) FSearch->hide();
 
