@@ -3,15 +3,18 @@
 // saved as a PNG. scripts/screenshot runs it under the same virtual display as the program.
 //   mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER WINDOW...
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
-// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png), search:TEXT (the
-// search dialog with the text typed for a reference / description search, search.png),
-// results:TEXT (the results of that search, results.png) or journal:yyyy-mm-dd (the journal
-// around the date, journal.png). Questions the windows ask on the way are answered no.
+// channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png),
+// pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
+// at the top, pstgs.png), search:TEXT (the search dialog with the text typed for a reference /
+// description search, search.png), results:TEXT (the results of that search, results.png) or
+// journal:yyyy-mm-dd (the journal around the date, journal.png). Questions the windows ask on
+// the way are answered no.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +23,8 @@
 #include "core/store/accounts.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
+#include "forms/balances/pstgs.h"
+#include "forms/main/mainhooks.h"
 #include "forms/main/fcore.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
@@ -43,6 +48,14 @@ QWidget* show_window(Core& core, const QString& request) {
         show_channels(core, acc);
         FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
         return FChannels;
+    }
+    if (kind == QLatin1String("pstgs")) {
+        // as the account lists open it, then "Statement"
+        if (!main_hooks().open_postings || !FPstgs) return nullptr;
+        main_hooks().open_postings(id);
+        FPstgs->Button2->click();
+        FPstgs->go_to_row(0);
+        return FPstgs->isVisible() ? FPstgs : nullptr;
     }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
@@ -84,8 +97,8 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|search:TEXT|"
-                   "results:TEXT|journal:DATE...\n",
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|"
+                   "search:TEXT|results:TEXT|journal:DATE...\n",
                    stderr);
         return 2;
     }

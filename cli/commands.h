@@ -7,6 +7,7 @@ namespace mintor_cli {
 
 int cmd_rebalance(const Options& o);
 int cmd_balances(const Options& o);
+int cmd_postings(const Options& o);
 int cmd_create_demo(const Options& o);
 int cmd_search(const Options& o);
 

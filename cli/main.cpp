@@ -26,6 +26,9 @@ const char* kUsage =
     "                          rebuild the period figures and show the time of each step\n"
     "  balances PATH [--type 1|4|6] [--values] [--csv]\n"
     "                          the period figures: b/fd, payments, receipts, transfers, c/fd\n"
+    "  postings PATH ACCOUNT-ID [--running] [--when period|period+|all] [--rows N] [--tab] [--totals]\n"
+    "                          an account's postings as the postings list shows them (--running:\n"
+    "                          Statement mode with running balances); the time it took on stderr\n"
     "  search PATH --amount A | --text T | --journal yyyy-mm-dd | --batch N | --id-range A [B] | ...\n"
     "                          the transaction search and the journal, as the results window lists them\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("info")) return info(o, false);
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
+    if (cmd == QLatin1String("postings")) return cmd_postings(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
     if (cmd == QLatin1String("search")) return cmd_search(o);
     if (cmd == QLatin1String("upgrade")) {

@@ -27,8 +27,8 @@ bool Options::flag(const QString& name) const {
 
 Options parse_options(const QStringList& argv, QString& error) {
     static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
-                                           QStringLiteral("to"), QStringLiteral("type"),
-                                           QStringLiteral("today"), QStringLiteral("seed"),
+                                           QStringLiteral("to"), QStringLiteral("type"), QStringLiteral("when"),
+                                           QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed"),
                                            // search
                                            QStringLiteral("amount"), QStringLiteral("id"), QStringLiteral("text"),
                                            QStringLiteral("journal"), QStringLiteral("instances"),

@@ -1,5 +1,8 @@
 #include "core/maintenance/account_close.h"
 
+#include <algorithm>
+
+#include "core/db/dbstatus.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
 #include "core/store/repeaters_store.h"
@@ -52,6 +55,7 @@ bool close_account_date(Core& core, const Tacc& acc, const QString& ccy, Date& d
 }
 
 bool close_account(Core& core, Tacc& acc, const QString& ccy) {
+    if (chk_frozen(core, QStringLiteral("close account"))) return false;
     if (!open_date(acc.closedate)) {
         show_msg(QStringLiteral("Account is already closed"));
         return false;
@@ -63,6 +67,49 @@ bool close_account(Core& core, Tacc& acc, const QString& ccy) {
     closed.fav = false;
     if (!save_acc(core, closed)) return false;
     acc = closed;
+    return true;
+}
+
+bool close_group_date(Core& core, const Tacc& group, Date& date) {
+    int members = 0;
+    int latest = 0;
+    CoreQuery& q = open_group_members(core, group.id);
+    for (; !q.at_end(); q.next()) {
+        const int closed = q.rows.value(QStringLiteral("closedate")).toInt();
+        if (closed >= 99999999) {
+            const QString name = q.rows.value(QStringLiteral("name")).toString();
+            q.close();
+            show_msg(QStringLiteral("Group contains open subgroup/account ") + dquote(name) +
+                     QStringLiteral("- cannot close"));
+            return false;
+        }
+        ++members;
+        latest = std::max(latest, closed);
+    }
+    q.close();
+    if (members == 0) {
+        show_msg(QStringLiteral("Group is empty - enter close date"));
+        date = Date{};
+        return ask_date(QStringLiteral("Close date"), date);
+    }
+    date = int_to_date(latest);
+    switch (ask_ync(QStringLiteral("Closing Group ") + dquote(group.name) + QStringLiteral(" ... ") + QStringLiteral("\r") +
+                    QStringLiteral("OK to use latest account close date in group ") + format_date(date) +
+                    QStringLiteral(" ?"))) {
+    case 'Y': return true;
+    case 'N': return ask_date(QStringLiteral("Close date"), date);
+    default: return false;
+    }
+}
+
+bool close_group(Core& core, Tacc& group) {
+    if (chk_frozen(core, QStringLiteral("close group"))) return false;
+    Date d;
+    if (!close_group_date(core, group, d)) return false;
+    Tacc closed = group;
+    closed.closedate = d;
+    if (!save_acc(core, closed)) return false;
+    group = closed;
     return true;
 }
 

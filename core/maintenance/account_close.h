@@ -1,7 +1,7 @@
 #pragma once
-// Closing an account: the checks and questions that choose its close date, and storing it.
-// Used by the account lists and forms, the postings list, and the bypass check of a payment
-// or receipt (txn_checks.h). Nothing here commits.
+// Closing an account or a group: the checks and questions that choose its close date, and
+// storing it. Used by the account lists and forms, the postings list, and the bypass check of
+// a payment or receipt (txn_checks.h). Nothing here commits.
 
 #include <QString>
 
@@ -22,9 +22,23 @@ namespace mintor {
 // False when cancelled; true and the date otherwise.
 bool close_account_date(Core& core, const Tacc& acc, const QString& ccy, qwel::Date& date);
 
+// Refused while the database is frozen ("Cannot close account, database is frozen");
 // "Account is already closed" (false) when the close date is set; otherwise
 // close_account_date, then the account is stored with that close date and without its
 // favourite mark. True when closed.
 bool close_account(Core& core, Tacc& acc, const QString& ccy);
+
+// The close date for a group, asked of the user, from its members (the objects whose grpid is
+// the group):
+// - a member still open: "Group contains open subgroup/account "<name>"- cannot close", false;
+// - no members: "Group is empty - enter close date", then the date prompt decides;
+// - otherwise "Closing Group "<name>" ... \rOK to use latest account close date in group
+//   <date> ?": yes takes the members' latest close date, no opens the date prompt at it,
+//   cancel gives false.
+bool close_group_date(Core& core, const Tacc& group, qwel::Date& date);
+
+// Refused while the database is frozen ("Cannot close group, database is frozen"); otherwise
+// close_group_date, then the group is stored with that close date. True when closed.
+bool close_group(Core& core, Tacc& group);
 
 }  // namespace mintor

@@ -3,11 +3,21 @@
 // fills its entry when it is created (or the start-up list does); an empty entry tells the
 // user that the facility is not there (not_supported with the menu item's words).
 
+#include <QChar>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <vector>
 
+#include "qwellib/dates.h"
+
 class QWidget;
+
+namespace mintor {
+class Core;
+struct TTxn;
+struct SweepSlots;
+}  // namespace mintor
 
 namespace mintor::forms {
 
@@ -42,11 +52,31 @@ struct MainHooks {
     std::function<void()> diary_postings;
     std::function<void(int id)> acc_details;
 
-    // What the transaction search results start in other windows
-    std::function<bool(int txnid)> edit_txn;                // the transaction form, editing; true when saved
-    // Picks an account of a type (3 category or pot, 4 counterparty, 1 external account);
-    // true with its id.
+    // Postings list (the account lists and other windows open it through these)
+    std::function<void(int accid)> open_postings;
+    std::function<void(int accid, int txnid)> open_postings_at;
+
+    // What the postings list starts in other windows
+    std::function<void(int txnid)> view_txn;                   // the transaction form, showing one
+    std::function<bool(int txnid)> edit_txn;                   // the transaction form, editing; true when saved
+    std::function<bool(int txnid, int& new_id)> copy_txn;      // a new transaction copied from one
+    // A new transaction from an account's postings: type 'P' or 'R' (a payment out of / a
+    // receipt into the account, or to / from a counterparty), or 'C' with out (a transfer out
+    // of the account) or not (into it); true when saved, with its id.
+    std::function<bool(QChar type, bool out, int accid, int& new_id)> new_txn_for_acc;
+    std::function<void(int batchnum)> view_batch;
+    // The journal around a date, standing on the transaction (0: on the date's first one).
+    std::function<void(qwel::Date date, int txnid)> journal_at;
+    // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty);
+    // true with its id. When empty, the postings list offers a plain list of the accounts.
     std::function<bool(int type2, int& id)> pick_account;
+    // The input form in new mode for a sweep (the record and the form's selections); true when saved.
+    std::function<bool(mintor::Core&, mintor::TTxn&, mintor::SweepSlots&)> sweep_input;
+    // Reconciliation: one posting (flag set or cleared), a balance at a date (the new
+    // transaction's id, 0 when none was made), the date of the newest reconciled balance.
+    std::function<bool(int txnid, int objid, bool flag)> reconcile_pstg;
+    std::function<int(int accid, qwel::Date date, qint64 balance)> reconcile_balance;
+    std::function<void(int accid, const QString& date)> set_last_reconciled;
     // The account search by text of the account lists (type 6: internal accounts).
     std::function<void(int type, const QString& text)> acc_text_search;
 

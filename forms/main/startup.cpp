@@ -21,6 +21,7 @@
 #include "forms/tools/pdets.h"
 #include "forms/tools/ptg.h"
 #include "forms/main/qthost.h"
+#include "forms/balances/pstgs.h"
 #include "forms/balances/rebal.h"
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
@@ -51,6 +52,7 @@ const std::vector<FormEntry>& first_forms() {
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
         {"TFRebal", [] { return new TFRebal; }},
+        {"TFPstgs", [] { return new TFPstgs; }},
         {"TFSearch", [] { return new TFSearch; }},
         {"TFSearchR", [] { return new TFSearchR; }},
     };

@@ -117,6 +117,12 @@ TFSearchR::TFSearchR(QWidget* parent) : QDialog(parent), model_(new SearchModel(
     h.journal = [] {
         if (Core* c = FSearchR ? FSearchR->core() : nullptr) journal_from_calendar(*c);
     };
+    h.view_batch = [](int batchnum) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_batch(*c, batchnum);
+    };
+    h.journal_at = [](Date date, int txnid) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_journal_at(*c, date, txnid);
+    };
 }
 
 TFSearchR::~TFSearchR() {
@@ -124,6 +130,8 @@ TFSearchR::~TFSearchR() {
         MainHooks& h = main_hooks();
         h.txn_search = nullptr;
         h.journal = nullptr;
+        h.view_batch = nullptr;
+        h.journal_at = nullptr;
     }
     unregister_closable_form(this);
     if (forms_ini_open()) save_form_geometry(this);

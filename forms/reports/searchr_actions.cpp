@@ -16,6 +16,7 @@
 #include "core/reports/journal.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
+#include "forms/common/acc_chooser.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/search_model.h"
 #include "forms/reports/searchr.h"
@@ -134,13 +135,16 @@ void TFSearchR::add_to_batch() {
 void TFSearchR::assign(int type2) {
     Core* c = core();
     if (!c || model_->rowCount() == 0) return;
+    // the account pickers' window when there is one, else a plain chooser of the open accounts
     MainHooks& h = main_hooks();
-    if (!h.pick_account) {
-        not_supported(type2 == kTypeCategory ? QStringLiteral("Assign Category") : QStringLiteral("Assign Counterparty"));
-        return;
-    }
     int accid = 0;
-    if (!h.pick_account(type2, accid) || accid <= 0) return;
+    const bool picked =
+        h.pick_account ? h.pick_account(type2, accid)
+                       : choose_account(*c, type2 == kTypeCategory ? QStringLiteral("Assign Category") : QStringLiteral("Assign Counterparty"),
+                                        type2 == kTypeCategory ? std::vector<int>{kTypeCategory, kTypePot}
+                                                               : std::vector<int>{kTypeCounterparty},
+                                        accid);
+    if (!picked || accid <= 0) return;
     Tacc a;
     if (!read_acc(*c, accid, a)) {
         report_not_found(QStringLiteral("Account"), accid);

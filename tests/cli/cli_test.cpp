@@ -96,6 +96,53 @@ TEST_F(CliTest, OldLedgerNeedsYesToConvert) {
     EXPECT_TRUE(upgraded.out.contains("version: 37"));
 }
 
+TEST_F(CliTest, PostingsPrintsTheListAsTheWindowShowsIt) {
+    ASSERT_EQ(cli({"create-db", path}).code, 0);
+    ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.write(
+        "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
+        "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate) values (1, 'Current', 'GBP', 1, "
+        "10000, 20200101, 99999999);\n"
+        "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate) values (2, 'Shop', 'GBP', 4, 0, 0, "
+        "99999999);\n"
+        "insert into txn (id, txndate, actualtxndate, amt, ccy, \"type\", narrative, accid1, accid2, cancelled) values "
+        "(1, 20240201, 20240201, 2500, 'GBP', 'P', 'Bread', 1, 2, 0);\n"
+        "insert into txn (id, txndate, actualtxndate, amt, ccy, \"type\", narrative, accid1, accid2, cancelled) values "
+        "(2, 20240201, 20240201, 1000, 'GBP', 'P', 'Milk', 1, 2, 0);\n"
+        "insert into pstg (txnid, objid, amt, contra, pstgdate, txntype, ccy, seq, dppstgdate, dprngbal) values "
+        "(1, 1, -2500, 2, 20240201, 'P', 'GBP', 1, 1, 1);\n"
+        "insert into pstg (txnid, objid, amt, contra, pstgdate, txntype, ccy, seq, dppstgdate, dprngbal) values "
+        "(2, 1, -1000, 2, 20240201, 'P', 'GBP', 2, 1, 1);\n"
+        "commit;\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+
+    CliRun plain = cli({"postings", path, "1", "--when", "all", "--tab"});
+    ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+    QStringList lines = plain.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << plain.out.toStdString();
+    EXPECT_EQ(lines[0], "Current ( External Account )  GBP  2 items");
+    EXPECT_EQ(lines[1], "Date\tTxn id\tInstance\tType\tChannel, Ref\tContra\t\tPstg amt (+)\tPstg amt (-)\t"
+                        "Reconciled\tCtgy : Description");
+    EXPECT_EQ(lines[2], "2024-02-01\t1\t\tPayt/Purch\t \tShop\t\t\t-25.00\t\tBread");
+
+    CliRun running = cli({"postings", path, "1", "--when", "all", "--running", "--tab"});
+    ASSERT_EQ(running.code, 0) << running.err.toStdString();
+    lines = running.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << running.out.toStdString();
+    EXPECT_TRUE(lines[1].contains("\tRunning bal\t"));
+    EXPECT_EQ(lines[2], "2020-01-01\t\t\tB/FD\t\t\t\t+100.00\t\t100.00\t\tAccount opened");
+    EXPECT_EQ(lines[3], "2024-02-01\t1\t\tPayt/Purch\t \tShop\t\t\t-25.00\t\t\tBread");
+    EXPECT_EQ(lines[4], "\t2\t\tPayt/Purch\t \tShop\t\t\t-10.00\t65.00\t\tMilk");
+    EXPECT_TRUE(running.err.contains("running balances: 2 postings written, final balance 65.00"))
+        << running.err.toStdString();
+
+    EXPECT_EQ(cli({"postings", path}).code, 2);
+    EXPECT_EQ(cli({"postings", path, "1", "--when", "later"}).code, 2);
+}
+
 TEST_F(CliTest, BalancesSayFirstWhenARebalanceIsNeeded) {
     ASSERT_EQ(cli({"create-db", path}).code, 0);
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);

@@ -1,6 +1,8 @@
 // Closing an account: already closed, used by an active repeater, a balance that is not zero
 // (not asked for a category), the last posting date offered as the close date (with the
-// outstanding-rebalance question) or another date, and the stored result.
+// outstanding-rebalance question) or another date, and the stored result. Closing a group:
+// an open member refuses, an empty group asks the date, otherwise the members' latest close
+// date is offered. Both refused while the database is frozen.
 #include <gtest/gtest.h>
 
 #include "core/maintenance/account_close.h"
@@ -93,6 +95,59 @@ TEST_F(AccountCloseTest, Refusals) {
     EXPECT_EQ(host.messages(), QStringList{"Cannot close - Account is in active Repeater #3"});
     EXPECT_TRUE(host.questions().isEmpty());
     EXPECT_EQ(qwel::date_to_int(acc(bank).closedate), 99999999);
+
+    core().settings.db_frozen = true;
+    host.clear();
+    EXPECT_FALSE(close_account(core(), b, "GBP"));
+    EXPECT_EQ(host.messages(), QStringList{"Cannot close account, database is frozen"});
+}
+
+TEST_F(AccountCloseTest, ClosingAGroup) {
+    const int group = add_acc(kTypeExternalGroup, "Banks");
+    const int empty = add_acc(kTypeExternalGroup, "Nothing yet");
+    sql("update account set grpid = " + QString::number(group) + " where id in (" + QString::number(bank) + ", " +
+        QString::number(cash) + ")");
+    const QString offer = "Closing Group \"Banks\" ... \rOK to use latest account close date in group 2024-03-20 ?";
+    struct Case {
+        const char* what;
+        int bank_closed, cash_closed;
+        std::vector<Answer> answers;
+        QStringList messages, questions;
+        int closed;
+    };
+    const Case cases[] = {
+        {"an open member", 20240301, 99999999, {}, {"Group contains open subgroup/account \"Cash\"- cannot close"}, {},
+         99999999},
+        {"the latest close date", 20240301, 20240320, {'Y'}, {}, {offer}, 20240320},
+        {"another date", 20240301, 20240320, {'N', Date{2024, 4, 1}}, {}, {offer, " Close date"}, 20240401},
+        {"another date, cancelled", 20240301, 20240320, {'N', Cancel{}}, {}, {offer, " Close date"}, 99999999},
+        {"cancel", 20240301, 20240320, {'C'}, {}, {offer}, 99999999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_acc(bank, c.bank_closed);
+        close_acc(cash, c.cash_closed);
+        sql("update account set closedate = 99999999 where id = " + QString::number(group));
+        host.clear();
+        for (const Answer& a : c.answers) host.answer(a);
+        Tacc g = acc(group);
+        EXPECT_EQ(close_group(core(), g), c.closed != 99999999);
+        EXPECT_EQ(host.messages(), c.messages);
+        EXPECT_EQ(host.questions(), c.questions);
+        EXPECT_EQ(qwel::date_to_int(acc(group).closedate), c.closed);
+    }
+    host.clear();
+    host.answer(Date{2024, 5, 5});
+    Tacc e = acc(empty);
+    EXPECT_TRUE(close_group(core(), e));
+    EXPECT_EQ(host.messages(), QStringList{"Group is empty - enter close date"});
+    EXPECT_EQ(qwel::date_to_int(acc(empty).closedate), 20240505);
+
+    core().settings.db_frozen = true;
+    host.clear();
+    Tacc g = acc(group);
+    EXPECT_FALSE(close_group(core(), g));
+    EXPECT_EQ(host.messages(), QStringList{"Cannot close group, database is frozen"});
 }
 
 }  // namespace
