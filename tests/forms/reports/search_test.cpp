@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -366,6 +368,23 @@ TEST_F(SearchForms, AssignToTheSelectionOrTheWholeList) {
     host.answer(1);
     results->AssignCtgy1->trigger();
     EXPECT_EQ(host.messages(), QStringList{"No items selected (use CTRL+Click to select)"});
+
+    // without the account pickers, a plain chooser of the open categories and pots
+    main_hooks().pick_account = nullptr;
+    QString chooser_title;
+    forms_testing::on_next_modal([&chooser_title](QWidget* d) {
+        chooser_title = d->windowTitle();
+        auto* box = d->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_LT(box->findText(QStringLiteral("Shop")), 0);  // a counterparty
+        box->setCurrentIndex(box->findText(QStringLiteral("Food")));
+        d->findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->button(QDialogButtonBox::Ok)->click();
+    });
+    host.answer(2);
+    results->AssignCtgy1->trigger();
+    EXPECT_EQ(chooser_title, "Assign Category");
+    EXPECT_EQ(value("accid4", a), food);
+    EXPECT_EQ(value("accid4", c), food);
 }
 
 TEST_F(SearchForms, ViewAndFullEditGoThroughTheirWindows) {
