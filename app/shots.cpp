@@ -14,15 +14,21 @@
 // analysis (the monthly analysis to the period's end with its charts,
 // the row of the group that spent most selected, analysis.png), analysis-group (the same
 // drilled down into that group, analysis-group.png) or repair (the Repair window after a full
-// healthcheck in check mode, repair.png).
+// healthcheck in check mode, repair.png),
+// search:TEXT (the search dialog with the text typed for a reference /
+// description search, search.png), results:TEXT (the results of that search, results.png) or
+// journal:yyyy-mm-dd (the journal around the date, journal.png). Questions the windows ask on
+// the way are answered no.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QScreen>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -45,6 +51,8 @@
 #include "forms/common/frozen_grid.h"
 #include "forms/reports/monthly.h"
 #include "forms/upkeep/repair.h"
+#include "forms/reports/search.h"
+#include "forms/reports/searchr.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -167,8 +175,33 @@ QWidget* show_window(Core& core, const QString& request) {
         FRpr->show_healthcheck();
         return FRpr;
     }
+    const QString text = request.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("search")) {
+        show_txn_search(core);
+        FSearch->TextRB->click();
+        FSearch->Edit1->setText(text);
+        return FSearch;
+    }
+    if (kind == QLatin1String("results")) {
+        search_text(core, text);
+        return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
+    }
+    if (kind == QLatin1String("journal")) {
+        qwel::Date d;
+        if (!qwel::parse_user_date(text, d)) return nullptr;
+        search_journal_at(core, d);
+        return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
+    }
     return nullptr;
 }
+
+// The program's dialogs, but every question answered no without showing it (a picture is
+// taken of the window, not of the question it asks after showing).
+class NoQuestionsHost : public QtDialogHost {
+public:
+    char ask_ync(const QString&, const QString&) override { return 'N'; }
+    bool ask_yes(const QString&, const QString&) override { return false; }
+};
 
 }  // namespace
 
@@ -180,7 +213,8 @@ int main(int argc, char** argv) {
     if (args.size() < 3) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
-                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair...\n",
+                   "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
+                   "search:TEXT|results:TEXT|journal:DATE...\n",
                    stderr);
         return 2;
     }
@@ -188,6 +222,7 @@ int main(int argc, char** argv) {
     Program program;
     if (!program.start(QDir(args[0]).absolutePath() + QLatin1Char('/')) || !app_core()) return 1;
     const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    NoQuestionsHost quiet;  // installed over the start-up's host from here on
     int rc = 0;
     for (const QString& request : args.mid(2)) {
         bool shot = false;

@@ -14,5 +14,6 @@ int cmd_analysis(const Options& o);
 int cmd_check(const Options& o);
 // archive PATH --from yyyy-mm-dd --yes
 int cmd_archive(const Options& o);
+int cmd_search(const Options& o);
 
 }  // namespace mintor_cli

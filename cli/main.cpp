@@ -35,6 +35,8 @@ const char* kUsage =
     "                          (exit 0 clean, 1 findings, 2 failure)\n"
     "  archive PATH --from yyyy-mm-dd --yes\n"
     "                          move the transactions before --from into a frozen archive copy\n"
+    "  search PATH --amount A | --text T | --journal yyyy-mm-dd | --batch N | --id-range A [B] | ...\n"
+    "                          the transaction search and the journal, as the results window lists them\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("analysis")) return cmd_analysis(o);
     if (cmd == QLatin1String("check")) return cmd_check(o);
     if (cmd == QLatin1String("archive")) return cmd_archive(o);
+    if (cmd == QLatin1String("search")) return cmd_search(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

@@ -29,7 +29,13 @@ Options parse_options(const QStringList& argv, QString& error) {
     static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
                                            QStringLiteral("to"), QStringLiteral("type"), QStringLiteral("when"),
                                            QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed"),
-                                           QStringLiteral("date"), QStringLiteral("mode")};
+                                           QStringLiteral("date"), QStringLiteral("mode"),
+                                           // search
+                                           QStringLiteral("amount"), QStringLiteral("id"), QStringLiteral("text"),
+                                           QStringLiteral("journal"), QStringLiteral("instances"),
+                                           QStringLiteral("cpty-ctgy"), QStringLiteral("batch"), QStringLiteral("id-range"),
+                                           QStringLiteral("straddles"), QStringLiteral("input-date"),
+                                           QStringLiteral("position")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];

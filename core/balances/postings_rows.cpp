@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "core/store/acctypes.h"
+#include "core/store/txntypes.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dates.h"
 
@@ -51,19 +52,6 @@ PostingRow posting_row_from(const QSqlQuery& q) {
     r.ctgyname = q.value(i++).toString();
     r.batchnum = q.value(i++).toInt();
     return r;
-}
-
-QString txn_type_short_name(QChar letter) {
-    switch (letter.unicode()) {
-    case 'P': return QStringLiteral("Payt/Purch");
-    case 'R': return QStringLiteral("Rcpt/Sale");
-    case 'C': return QStringLiteral("Tfr");
-    case 'F': return QStringLiteral("FXGainLoss");
-    case 'D': return QStringLiteral("Diary");
-    case 'Z': return QStringLiteral("ReconBal");
-    case 'A': return QString();
-    default: return QStringLiteral("unknown");
-    }
 }
 
 bool pstg_col_visible(PstgCol col, const PostingsView& v, const PostingsColumns& c) {

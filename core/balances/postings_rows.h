@@ -98,8 +98,4 @@ QString pstg_cell_text(const PostingRow& r, PstgCol col, const PostingsView& v);
 // Right-aligned columns (amounts and numbers).
 bool pstg_col_is_number(PstgCol col);
 
-// The short name of a transaction type letter ("Payt/Purch", ...; "unknown" for any other
-// letter; empty for the brought-forward letter A).
-QString txn_type_short_name(QChar letter);
-
 }  // namespace mintor

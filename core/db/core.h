@@ -44,6 +44,10 @@ struct RunState {
     // list position themselves on them.
     int last_new_txn_id = 0;
     int last_edited_txn_id = 0;
+    // The journal: its centre date and the block of months around it that it lists (the spread
+    // on either side is the JournalBlockSize setting); null until the first journal search.
+    qwel::Date journal_date;
+    qwel::Date journal_d1, journal_d2;
 };
 
 struct DbParams {

@@ -14,13 +14,16 @@ const QList<LedgerIndex>& program_indexes() {
     // (highest txn.id and pstg.txnid) and the next repeater id (highest txn.masterid) a
     // lookup. date2 lets the straddle check find transactions by their second date. An
     // account's postings in statement order (the postings list and its running balances read
-    // them in that order without sorting; txnid orders postings of equal date and seq).
+    // them in that order without sorting; txnid orders postings of equal date and seq). amt
+    // and val let the amount search find a transaction by its amount or its base value.
     static const QList<LedgerIndex> list = {
         {"TXN_DATE2", "create index txn_date2 on txn (date2)"},
         {"TXN_ID_DESC", "create descending index txn_id_desc on txn (id)"},
         {"PSTG_TXNID_DESC", "create descending index pstg_txnid_desc on pstg (txnid)"},
         {"TXN_MASTERID_DESC", "create descending index txn_masterid_desc on txn (masterid)"},
         {"PSTG_STATEMENT", "create index pstg_statement on pstg (ccy, objid, pstgdate, seq, txnid)"},
+        {"TXN_AMT", "create index txn_amt on txn (amt)"},
+        {"TXN_VAL", "create index txn_val on txn (val)"},
     };
     return list;
 }

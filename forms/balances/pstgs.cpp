@@ -570,7 +570,7 @@ void TFPstgs::build_popup() {
     connect(CategoryPostings1, &QAction::triggered, this, [this] { contra_postings(true); });
     connect(Journal1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
-        if (r) run_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate));
+        if (r) run_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate), r->txnid);
     });
     connect(Sweep1, &QAction::triggered, this, &TFPstgs::sweep_balance);
 }

@@ -77,7 +77,8 @@ struct MainHooks {
     // of the account) or not (into it); true when saved, with its id.
     std::function<bool(QChar type, bool out, int accid, int& new_id)> new_txn_for_acc;
     std::function<void(int batchnum)> view_batch;
-    std::function<void(qwel::Date date)> journal_at;           // the journal around a date
+    // The journal around a date, standing on the transaction (0: on the date's first one).
+    std::function<void(qwel::Date date, int txnid)> journal_at;
     // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty);
     // true with its id. When empty, the postings list offers a plain list of the accounts.
     std::function<bool(int type2, int& id)> pick_account;
@@ -92,6 +93,8 @@ struct MainHooks {
     std::function<void(int accid, const QString& date)> set_last_reconciled;
     // The transaction search for a description (the account valuation's "History").
     std::function<void(const QString& narrative)> search_narrative;
+    // The account search by text of the account lists (type 6: internal accounts).
+    std::function<void(int type, const QString& text)> acc_text_search;
 
     // Start-of-database tasks
     std::function<void()> reminder_check;

@@ -37,6 +37,8 @@
 #include "forms/reports/anlsys.h"
 #include "forms/reports/monthly.h"
 #include "forms/upkeep/repair.h"
+#include "forms/reports/search.h"
+#include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -79,6 +81,8 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFanlsys", [] { return new TFanlsys; }},
         {"TFMonthly", [] { return new TFMonthly; }},
         {"TFRpr", [] { return new TFRpr; }},
+        {"TFSearch", [] { return new TFSearch; }},
+        {"TFSearchR", [] { return new TFSearchR; }},
     };
     return list;
 }

@@ -8,6 +8,7 @@
 
 #include "core/db/core.h"
 #include "core/store/postings.h"
+#include "core/store/txntypes.h"
 #include "core/db/undo.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/uitext.h"
@@ -28,19 +29,6 @@ const char* const kCaptions[] = {
 
 QString yes_no(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 }  // namespace
-
-QString txn_type_long_name(QChar letter) {
-    switch (letter.unicode()) {
-        case 'P': return QStringLiteral("Payment/Purchase");
-        case 'R': return QStringLiteral("Receipt/Sale");
-        case 'C': return QStringLiteral("Transfer");
-        case 'F': return QStringLiteral("FX Gain/Loss");
-        case 'D': return QStringLiteral("Diary");
-        case 'Z': return QStringLiteral("Reconciled Balance");
-        case 'A': return QStringLiteral("Brought-Forward (b/fd) posting");
-        default: return QStringLiteral("unknown!");
-    }
-}
 
 TFpdets::TFpdets(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FPdets"));

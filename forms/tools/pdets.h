@@ -42,7 +42,5 @@ extern TFpdets* FPdets;
 
 // Reads posting (txnid, objid) and shows it; nothing happens when there is none.
 void show_posting_details(Core& core, int txnid, int objid);
-// The long name of a transaction type letter ("unknown!" for any other letter).
-QString txn_type_long_name(QChar letter);
 
 }  // namespace mintor::forms

@@ -241,4 +241,60 @@ TEST_F(CliTest, AnalysisPrintsTheTopLevelOfEachMode) {
     EXPECT_EQ(cli({"analysis"}).code, 2);
 }
 
+TEST_F(CliTest, SearchPrintsTheListAsTheWindowShowsIt) {
+    ASSERT_EQ(cli({"create-db", path}).code, 0);
+    ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
+    {
+        QProcess isql;
+        isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(),
+                               "localhost:" + path});
+        isql.write("insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
+                   "insert into account (id, name, ccy, type2) values (1, 'Bank', 'GBP', 1);\n"
+                   "insert into account (id, name, ccy, type2) values (2, 'Shop', 'GBP', 4);\n"
+                   "insert into account (id, name, ccy, type2) values (3, 'Food', 'GBP', 3);\n"
+                   "insert into txn (id, txndate, amt, val, ccy, \"type\", ref, narrative, cancelled, accid1, accid2, "
+                   "accid4, dpdate, chnum, batchnum, createdate) values "
+                   "(1, 20240301, 1250, 1250, 'GBP', 'P', 'R1', 'Tesco', 0, 1, 2, 3, 1, 0, 0, 20240301);\n"
+                   "insert into txn (id, txndate, amt, val, ccy, \"type\", ref, narrative, cancelled, accid1, accid2, "
+                   "accid4, dpdate, chnum, batchnum, createdate) values "
+                   "(2, 20240301, 700, 700, 'GBP', 'P', '', 'Bakery', 1, 1, 2, 3, 1, 0, 0, 20240301);\n"
+                   "insert into txn (id, txndate, amt, val, ccy, \"type\", ref, narrative, cancelled, accid1, accid2, "
+                   "accid4, dpdate, chnum, batchnum, createdate) values "
+                   "(3, 20240310, 1250, 1250, 'GBP', 'P', '', 'TESCO', 0, 1, 2, 3, 1, 0, 0, 20240310);\n"
+                   "commit;\n");
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(30000));
+    }
+    CliRun amount = cli({"search", path, "--amount", "12.50"});
+    ASSERT_EQ(amount.code, 0) << amount.err.toStdString();
+    QStringList lines = amount.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << amount.out.toStdString();
+    EXPECT_EQ(lines[0], "Transaction search results  :  Amount = 12.50");
+    EXPECT_TRUE(lines[1].startsWith("  Date        Txn id  Instance  Type"));
+    EXPECT_TRUE(lines[2].startsWith("  2024-03-01       1            Payt/Purch  R1   Bank       Shop       Food")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("> 2024-03-10       3")) << "the last row is the current one";
+    EXPECT_EQ(lines[4], "2 item(s),  value 25.00");
+    EXPECT_TRUE(amount.err.contains("search: ")) << "with its time";
+
+    // the journal: each date once, standing on the journal date; the flags are kept
+    CliRun journal = cli({"search", path, "--journal", "2024-03-05", "--csv"});
+    ASSERT_EQ(journal.code, 0) << journal.err.toStdString();
+    lines = journal.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[2], "\"2024-03-01\",\"1\",\"\",\"Payt/Purch\",\"R1\",\"Bank\",\"Shop\",\"Food\",\"\",\"12.50\",\"GBP\",\"Tesco\"");
+    EXPECT_TRUE(lines[3].startsWith("\"\",\"2\",")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith("\"Cancelled - Bakery\""));
+    EXPECT_EQ(lines[5], "3 item(s),  value 32.00");
+
+    CliRun range = cli({"search", path, "--id-range", "2", "3", "--quiet"});
+    ASSERT_EQ(range.code, 0) << range.err.toStdString();
+    EXPECT_EQ(range.out, "Transaction search results  :  Transaction id range 2 - 3\n2 item(s),  value 19.50\n");
+
+    EXPECT_EQ(cli({"search", path}).code, 2) << "a criterion is needed";
+    EXPECT_EQ(cli({"search", path, "--amount", "1", "--text", "x"}).code, 2) << "one criterion";
+    CliRun bad = cli({"search", path, "--journal", "2024-02-32"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains("Invalid date \"2024-02-32\""));
+}
+
 }  // namespace

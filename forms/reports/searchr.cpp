@@ -1,0 +1,459 @@
+#include "forms/reports/searchr.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
+#include "core/maintenance/txn_cancel.h"
+#include "core/reports/journal.h"
+#include "forms/common/mydbgridb.h"
+#include "forms/common/placement.h"
+#include "forms/main/fcore.h"
+#include "forms/main/mainhooks.h"
+#include "forms/reports/search.h"
+#include "forms/reports/search_model.h"
+#include "forms/tools/export_menu.h"
+#include "qwellib/dialogs.h"
+#include "qwellib/text.h"
+
+namespace mintor::forms {
+
+using namespace qwel;
+
+TFSearchR* FSearchR = nullptr;
+
+namespace {
+
+QAction* item(QWidget* menu, const char* name, const QString& text, const QKeySequence& key = QKeySequence()) {
+    auto* a = new QAction(text, menu);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    menu->addAction(a);
+    return a;
+}
+
+QMenu* add_menu(QMenuBar* bar, const char* name, const QString& text) {
+    QMenu* m = bar->addMenu(text);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QMenu* add_menu(QMenu* parent, const char* name, const QString& text) {
+    QMenu* m = parent->addMenu(text);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+// The rows the Scroll items move by.
+constexpr int kScrollRows = 9;
+
+}  // namespace
+
+TFSearchR::TFSearchR(QWidget* parent) : QDialog(parent), model_(new SearchModel(this)) {
+    setObjectName(QStringLiteral("FSearchR"));
+    setWindowTitle(QStringLiteral("Transaction search results"));
+    setModal(false);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    top->setMenuBar(MainMenu1);
+    build_menus();
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(model_);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    model_->set_number_font(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    top->addWidget(DBGrid1, 1);
+
+    SummaryLbl = new QLabel(this);
+    SummaryLbl->setObjectName(QStringLiteral("SummaryLbl"));
+    SummaryLbl->setContentsMargins(4, 2, 4, 2);
+    top->addWidget(SummaryLbl);
+
+    build_popup();
+    // the row's items (and their keys) follow the current row
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFSearchR::prepare_popup);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TFSearchR::prepare_popup);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& ix) {
+        if (ix.isValid()) view_txn();
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        open_popup(pos, !DBGrid1->indexAt(pos).isValid());
+    });
+
+    resize(1000, 520);
+    if (forms_ini_open()) restore_form_geometry(this);
+    // its rows belong to one ledger: it closes when the ledger changes
+    register_closable_form(this);
+    if (!FSearchR) FSearchR = this;
+
+    MainHooks& h = main_hooks();
+    h.txn_search = [] {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) show_txn_search(*c);
+    };
+    h.journal = [] {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) journal_from_calendar(*c);
+    };
+    h.view_batch = [](int batchnum) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_batch(*c, batchnum);
+    };
+    h.journal_at = [](Date date, int txnid) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_journal_at(*c, date, txnid);
+    };
+    h.search_narrative = [](const QString& narrative) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_text(*c, narrative);
+    };
+}
+
+TFSearchR::~TFSearchR() {
+    if (FSearchR == this) {
+        MainHooks& h = main_hooks();
+        h.txn_search = nullptr;
+        h.journal = nullptr;
+        h.view_batch = nullptr;
+        h.journal_at = nullptr;
+        h.search_narrative = nullptr;
+    }
+    unregister_closable_form(this);
+    if (forms_ini_open()) save_form_geometry(this);
+    if (FSearchR == this) FSearchR = nullptr;
+}
+
+Core* TFSearchR::core() const { return core_ ? core_ : app_core(); }
+
+void TFSearchR::build_menus() {
+    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
+    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5));
+    NewSearch1 = item(MainMenu1, "NewSearch1", QStringLiteral("&New search"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    First1 = item(MainMenu1, "First1", QStringLiteral("&First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    Last1 = item(MainMenu1, "Last1", QStringLiteral("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    Scroll1 = add_menu(MainMenu1, "Scroll1", QStringLiteral("&Scroll"));
+    ScrollUp1 = item(Scroll1, "ScrollUp1", QStringLiteral("&Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+    ScrollDown1 = item(Scroll1, "ScrollDown1", QStringLiteral("&Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+    Assign1 = add_menu(MainMenu1, "Assign1", QStringLiteral("&Assign"));
+    AssignCtgy1 = item(Assign1, "AssignCtgy1", QStringLiteral("Assign Category"));
+    AssignCpty1 = item(Assign1, "AssignCpty1", QStringLiteral("Assign Counterparty"));
+    Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    Journal1 = add_menu(MainMenu1, "Journal1", QStringLiteral("&Journal"));
+    Bsize1 = item(Journal1, "Bsize1", journal_spread_caption(1));
+    JumpToDate1 = item(Journal1, "JumpToDate1", QStringLiteral("Jump to date"), QKeySequence(Qt::CTRL | Qt::Key_J));
+    NextBlock1 = item(Journal1, "NextBlock1", QStringLiteral("Next block"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    PrevBlock1 = item(Journal1, "PrevBlock1", QStringLiteral("Previous block"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    Journal1->menuAction()->setEnabled(false);
+
+    connect(Close1, &QAction::triggered, this, &TFSearchR::close_window);
+    connect(Refresh1, &QAction::triggered, this, &TFSearchR::refresh);
+    connect(NewSearch1, &QAction::triggered, this, [this] {
+        if (Core* c = core()) show_txn_search(*c);
+    });
+    connect(First1, &QAction::triggered, this, [this] { set_current_row(0); });
+    connect(Last1, &QAction::triggered, this, [this] { set_current_row(model_->rowCount() - 1); });
+    connect(ScrollUp1, &QAction::triggered, this, [this] { move_by(-kScrollRows); });
+    connect(ScrollDown1, &QAction::triggered, this, [this] { move_by(kScrollRows); });
+    connect(AssignCtgy1, &QAction::triggered, this, [this] { assign(3); });
+    connect(AssignCpty1, &QAction::triggered, this, [this] { assign(4); });
+    connect(Export1, &QAction::triggered, this, &TFSearchR::export_list);
+    connect(Journal1, &QMenu::aboutToShow, this, [this] {
+        if (const Core* c = core()) Bsize1->setText(journal_spread_caption(c->settings.journal_block_size));
+    });
+    connect(Bsize1, &QAction::triggered, this, [this] {
+        if (Core* c = core()) ask_journal_spread(*c);
+    });
+    connect(JumpToDate1, &QAction::triggered, this, &TFSearchR::jump_to_date);
+    connect(NextBlock1, &QAction::triggered, this, [this] { next_block(true); });
+    connect(PrevBlock1, &QAction::triggered, this, [this] { next_block(false); });
+}
+
+void TFSearchR::build_popup() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ViewTxn1 = item(PopupMenu1, "ViewTxn1", QStringLiteral("&View transaction"));
+    EditFull1 = item(PopupMenu1, "EditFull1", QStringLiteral("Edit transaction - &Full"));
+    EditQuick1 = add_menu(PopupMenu1, "EditQuick1", QStringLiteral("Edit transaction - &Quick"));
+    EditAmt1 = item(EditQuick1, "EditAmt1", QStringLiteral("- &amount"));
+    EditDesc1 = item(EditQuick1, "EditDesc1", QStringLiteral("- &description"));
+    EditRef1 = item(EditQuick1, "EditRef1", QStringLiteral("- re&ference"));
+    PopupMenu1->addSeparator();
+    CancelTxn1 = item(PopupMenu1, "CancelTxn1", cancel_txn_caption(false));
+    DeleteTxn1 = item(PopupMenu1, "DeleteTxn1", QStringLiteral("&Delete transaction"), QKeySequence(Qt::Key_Delete));
+    PopupMenu1->addSeparator();
+    ViewBatch1 = item(PopupMenu1, "ViewBatch1", QStringLiteral("View &batch"));
+    RemoveFromBatch1 = item(PopupMenu1, "RemoveFromBatch1", QStringLiteral("&Remove from batch"));
+    AddToBatch1 = item(PopupMenu1, "AddToBatch1", QStringLiteral("Add to batch"));
+    // the Delete key works on the grid without opening the popup
+    DeleteTxn1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(DeleteTxn1);
+
+    connect(ViewTxn1, &QAction::triggered, this, &TFSearchR::view_txn);
+    connect(EditFull1, &QAction::triggered, this, &TFSearchR::edit_full);
+    connect(EditAmt1, &QAction::triggered, this, &TFSearchR::edit_amount);
+    connect(EditDesc1, &QAction::triggered, this, [this] { edit_text(QLatin1Char('D')); });
+    connect(EditRef1, &QAction::triggered, this, [this] { edit_text(QLatin1Char('R')); });
+    connect(CancelTxn1, &QAction::triggered, this, &TFSearchR::cancel_txn);
+    connect(DeleteTxn1, &QAction::triggered, this, &TFSearchR::delete_txn);
+    connect(ViewBatch1, &QAction::triggered, this, &TFSearchR::view_batch);
+    connect(RemoveFromBatch1, &QAction::triggered, this, &TFSearchR::remove_from_batch);
+    connect(AddToBatch1, &QAction::triggered, this, &TFSearchR::add_to_batch);
+}
+
+bool TFSearchR::journal_mode() const { return model_->journal(); }
+
+int TFSearchR::current_row() const {
+    const QModelIndex ix = DBGrid1->currentIndex();
+    return ix.isValid() ? ix.row() : -1;
+}
+
+const SearchRow* TFSearchR::current() const { return model_->row_at(current_row()); }
+
+void TFSearchR::set_current_row(int row) {
+    const int n = model_->rowCount();
+    if (n == 0) return;
+    row = std::clamp(row, 0, n - 1);
+    const QModelIndex ix = model_->index(row, 0);
+    DBGrid1->selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGrid1->scrollTo(ix, QAbstractItemView::EnsureVisible);
+}
+
+void TFSearchR::move_by(int rows) {
+    const int row = current_row();
+    set_current_row((row < 0 ? 0 : row) + rows);
+}
+
+std::vector<int> TFSearchR::selected_txns() const {
+    QList<int> rows;
+    for (const QModelIndex& ix : DBGrid1->selectionModel()->selectedRows()) rows << ix.row();
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> out;
+    for (int r : rows)
+        if (const SearchRow* row = model_->row_at(r)) out.push_back(row->id);
+    return out;
+}
+
+void TFSearchR::fit_columns() {
+    // each column as wide as its title and its longest text; when that is more than the window
+    // has, the account names give way first (their full text shows as a tip), so that the
+    // description keeps a readable width
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    const QFontMetrics plain(DBGrid1->font());
+    const QFontMetrics digits(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics head(h->font());
+    std::vector<int> width(kSearchColCount, 0);
+    for (int c = 0; c < kSearchColCount; ++c) {
+        const auto col = SearchCol(c);
+        QString longest;
+        for (const SearchRow& r : model_->rows()) {
+            const QString t = search_cell_text(r, col, model_->journal());
+            if (t.size() > longest.size()) longest = t;
+        }
+        const QFontMetrics& fm = search_col_is_number(col) ? digits : plain;
+        width[size_t(c)] = std::max(head.horizontalAdvance(search_col_title(col)) + 14, fm.horizontalAdvance(longest) + 12);
+    }
+    const int em = plain.horizontalAdvance(QStringLiteral("M"));
+    const int description = std::clamp(width[size_t(SearchCol::Description)], em * 10, em * 22);
+    const int room = DBGrid1->viewport()->width() - description;
+    const int accounts[] = {int(SearchCol::Account1), int(SearchCol::Account2), int(SearchCol::Account4)};
+    const int least = em * 8;
+    for (int total = 0;;) {
+        total = 0;
+        for (int c = 0; c + 1 < kSearchColCount; ++c) total += width[size_t(c)];
+        if (total <= room) break;
+        int* widest = nullptr;
+        for (int c : accounts)
+            if (width[size_t(c)] > least && (!widest || width[size_t(c)] > *widest)) widest = &width[size_t(c)];
+        if (!widest) break;
+        *widest = std::max(least, *widest - std::max(4, (total - room) / 3));
+    }
+    for (int c = 0; c + 1 < kSearchColCount; ++c) h->resizeSection(c, width[size_t(c)]);
+}
+
+bool TFSearchR::run_search(const TxnSearch& search) {
+    Core* c = core();
+    if (!c) return false;
+    SearchResults r;
+    const SearchOutcome outcome = run_txn_search(*c, search, r);
+    if (outcome == SearchOutcome::Stopped) {
+        if (r.missing_text && FSearch && FSearch->isVisible()) FSearch->focus_text();
+        return false;
+    }
+    if (outcome == SearchOutcome::ShowTxn) {
+        MainHooks& h = main_hooks();
+        if (h.show_txn_details)
+            h.show_txn_details(r.txnid);
+        else
+            not_supported(QStringLiteral("View transaction"));
+        try {
+            commit_retaining(*c);
+        } catch (const DbError& e) {
+            show_msg(e.report());
+        }
+        hide();
+        return false;
+    }
+    search_ = search;
+    model_->set_rows(std::move(r.rows), r.journal);
+    setWindowTitle(r.caption);
+    SummaryLbl->setText(r.summary);
+    Journal1->menuAction()->setEnabled(r.journal);
+    show();
+    raise();
+    activateWindow();
+    if (layout()) layout()->activate();  // the grid's width, before the columns share it
+    fit_columns();
+    set_current_row(r.current);
+    if (r.current >= 0) DBGrid1->scrollTo(model_->index(r.current, 0), QAbstractItemView::PositionAtCenter);
+    DBGrid1->setFocus();
+    if (FSearch) FSearch->hide();
+
+    // the kind's follow-ups
+    if (search.kind == SearchKind::Instances && (!FSearch || FSearch->regen_missing())) {
+        if (check_missing_insts(*c, search.text.trimmed().toInt(), model_->rows())) {
+            try {
+                commit_work(*c);
+            } catch (const DbError& e) {
+                show_msg(e.report());
+            }
+        }
+    } else if (search.kind == SearchKind::Batch) {
+        SearchResults listed;
+        listed.search = search;
+        listed.rows = model_->rows();
+        if (offer_unbatch_single(*c, listed)) {
+            try {
+                commit_work(*c);
+            } catch (const DbError& e) {
+                show_msg(e.report());
+            }
+            hide();
+        }
+    } else if (search.kind == SearchKind::Text) {
+        if (ask_yes(QStringLiteral("Also search for Internal Accounts relating to ") + dquote(search.text) +
+                    QStringLiteral(" ?"))) {
+            MainHooks& h = main_hooks();
+            if (h.acc_text_search)
+                h.acc_text_search(6, search.text);
+            else
+                not_supported(QStringLiteral("Account search"));
+        }
+    }
+    return true;
+}
+
+void TFSearchR::rerun_at(int txnid, int row) {
+    Core* c = core();
+    if (!c) return;
+    TxnSearch again = search_;
+    if (again.kind == SearchKind::Journal) again.position = txnid;
+    SearchResults r;
+    if (run_txn_search(*c, again, r) != SearchOutcome::Listed) return;
+    model_->set_rows(std::move(r.rows), r.journal);
+    SummaryLbl->setText(r.summary);
+    const int at = find_search_row(model_->rows(), txnid);
+    set_current_row(at >= 0 ? at : row);
+}
+
+void TFSearchR::refresh() {
+    const SearchRow* r = current();
+    rerun_at(r ? r->id : 0, current_row());
+}
+
+void TFSearchR::after_change(int txnid, int row) {
+    Core* c = core();
+    if (!c) return;
+    try {
+        commit_work(*c);
+    } catch (const DbError& e) {
+        show_msg(e.report());
+    }
+    rerun_at(txnid, row);
+}
+
+void TFSearchR::reject() { close_window(); }
+
+void TFSearchR::close_window() {
+    Core* c = core();
+    if (c && journal_mode()) {
+        if (const SearchRow* r = current()) set_journal_date(*c, int_to_date(r->txndate));
+    }
+    hide();
+}
+
+void TFSearchR::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && DBGrid1->hasFocus()) {
+        view_txn();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFSearchR::export_list() { export_to_clipboard(DBGrid1, QStringLiteral("MINTOR ") + windowTitle()); }
+
+TFSearchR* search_results(Core& core) {
+    if (!FSearchR) new TFSearchR;  // made at start-up in the program; here for callers without it
+    if (!FSearch) new TFSearch;
+    FSearchR->attach_core(&core);
+    FSearch->attach_core(&core);
+    return FSearchR;
+}
+
+void show_txn_search(Core& core) {
+    search_results(core);
+    FSearch->show_search();
+}
+
+namespace {
+void run_kind(Core& core, SearchKind kind, const QString& text, int position = 0) {
+    TxnSearch s;
+    s.kind = kind;
+    s.text = text;
+    s.position = position;
+    search_results(core)->run_search(s);
+}
+}  // namespace
+
+void search_text(Core& core, const QString& text) { run_kind(core, SearchKind::Text, text); }
+
+void search_journal_at(Core& core, Date date, int txnid) {
+    run_kind(core, SearchKind::Journal, format_date(date), txnid);
+}
+
+void search_batch(Core& core, int batch) { run_kind(core, SearchKind::Batch, QString::number(batch)); }
+
+void search_input_day(Core& core, Date date) { run_kind(core, SearchKind::InputDate, format_date(date)); }
+
+void search_cpty_ctgy(Core& core, int cpty, int ctgy) {
+    run_kind(core, SearchKind::CptyCtgy, QString::number(cpty) + QStringLiteral(" / ") + QString::number(ctgy));
+}
+
+void search_master_insts(Core& core, int master, int position) {
+    run_kind(core, SearchKind::Instances, QString::number(master), position);
+}
+
+void journal_from_calendar(Core& core) {
+    Date d = is_valid_date(core.run.journal_date) ? core.run.journal_date : today();
+    if (ask_date(QStringLiteral("Journal"), d)) search_journal_at(core, d, 0);
+}
+
+}  // namespace mintor::forms
