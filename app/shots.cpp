@@ -5,7 +5,9 @@
 // WINDOW is channels:ACCOUNT_ID (the channel list of an external account, saved as
 // channels.png), chdets:CHANNEL_NUMBER (the channel details, chdets.png) or
 // pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
-// at the top, pstgs.png).
+// at the top, pstgs.png), accs:TYPE (the account list of a kind as "List Accounts" opens it,
+// 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
+// name/notes search results for a kind and text, acsrchr.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -16,6 +18,8 @@
 #include <cstdio>
 
 #include "core/store/accounts.h"
+#include "forms/accounts/accs.h"
+#include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/channels.h"
 #include "forms/balances/pstgs.h"
@@ -50,6 +54,15 @@ QWidget* show_window(Core& core, const QString& request) {
         FPstgs->go_to_row(0);
         return FPstgs->isVisible() ? FPstgs : nullptr;
     }
+    if (kind == QLatin1String("accs")) {
+        list_accs(core, id);
+        TFAccs* w = acc_list_window(core, id);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    if (kind == QLatin1String("acsrchr")) {
+        acc_text_search_for(core, id, request.section(QLatin1Char(':'), 2));
+        return FAcSrchR && FAcSrchR->isVisible() ? FAcSrchR : nullptr;
+    }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
         return FChDets && FChDets->isVisible() ? FChDets : nullptr;
@@ -65,7 +78,7 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|accs:TYPE|acsrchr:TYPE:TEXT...\n", stderr);
         return 2;
     }
     QtDialogHost host;
@@ -87,7 +100,9 @@ int main(int argc, char** argv) {
         QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
         wait.start(800);
         loop.exec();
-        const QString file = out + request.section(QLatin1Char(':'), 0, 0) + QStringLiteral(".png");
+        QString name = request.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("accs")) name += QLatin1Char('-') + request.section(QLatin1Char(':'), 1, 1);
+        const QString file = out + name + QStringLiteral(".png");
         if (!w->grab().save(file)) {
             std::fprintf(stderr, "mintor-shots: cannot write %s\n", qUtf8Printable(file));
             rc = 1;

@@ -29,6 +29,10 @@ const char* kUsage =
     "  postings PATH ACCOUNT-ID [--running] [--when period|period+|all] [--rows N] [--tab] [--totals]\n"
     "                          an account's postings as the postings list shows them (--running:\n"
     "                          Statement mode with running balances); the time it took on stderr\n"
+    "  accounts PATH [--type 1|3|4|6] [--filter favorites|recent|dormant|closed|unused|all] [--ccy CCY]\n"
+    "           [--seek TEXT] [--rows N] [--find TEXT [--contains]] [--search TEXT]\n"
+    "                          an account list as its window shows it (status, period figures), the\n"
+    "                          name seek, the find-account search, the name/notes search; times on stderr\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("postings")) return cmd_postings(o);
+    if (cmd == QLatin1String("accounts")) return cmd_accounts(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {

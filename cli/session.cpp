@@ -28,7 +28,9 @@ bool Options::flag(const QString& name) const {
 Options parse_options(const QStringList& argv, QString& error) {
     static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
                                            QStringLiteral("to"), QStringLiteral("type"), QStringLiteral("when"),
-                                           QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed")};
+                                           QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed"),
+                                           QStringLiteral("filter"), QStringLiteral("seek"), QStringLiteral("ccy"),
+                                           QStringLiteral("find"), QStringLiteral("search")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];

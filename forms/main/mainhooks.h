@@ -50,7 +50,15 @@ struct MainHooks {
     std::function<void(int type)> new_account;
     std::function<void()> new_group;
     std::function<void()> diary_postings;
-    std::function<void(int id)> acc_details;
+    // The details dialog that fits the account's type; true when it ended with OK (the
+    // account may have changed).
+    std::function<bool(int id)> acc_details;
+    // The new-account dialog of a type (1, 3, 6, 4, 8, 10) with the name filled in: the new
+    // id, 0 when cancelled, -1 when the dialog refused to open. The account lists and the
+    // find-account picker create accounts through it.
+    std::function<int(int type, const QString& name)> new_acc;
+    // The balances view on one group (its id and base type): the search results' drill-down.
+    std::function<void(int grpid, int btype)> show_group;
 
     // Postings list (the account lists and other windows open it through these)
     std::function<void(int accid)> open_postings;
@@ -66,9 +74,11 @@ struct MainHooks {
     std::function<bool(QChar type, bool out, int accid, int& new_id)> new_txn_for_acc;
     std::function<void(int batchnum)> view_batch;
     std::function<void(qwel::Date date)> journal_at;           // the journal around a date
-    // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty);
-    // true with its id. When empty, the postings list offers a plain list of the accounts.
+    // Picks an account of a type (1 external account, 3 category or pot, 4 counterparty)
+    // through the account list's picker; true with its id.
     std::function<bool(int type2, int& id)> pick_account;
+    // The account search by text of the account lists (type 6: internal accounts).
+    std::function<void(int type, const QString& text)> acc_text_search;
     // The input form in new mode for a sweep (the record and the form's selections); true when saved.
     std::function<bool(mintor::Core&, mintor::TTxn&, mintor::SweepSlots&)> sweep_input;
     // Reconciliation: one posting (flag set or cleared), a balance at a date (the new

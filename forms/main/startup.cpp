@@ -6,7 +6,10 @@
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
+#include "forms/accounts/accs.h"
+#include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
+#include "forms/accounts/inpacc.h"
 #include "forms/accounts/channels.h"
 #include "forms/tools/about.h"
 #include "forms/tools/cal.h"
@@ -49,8 +52,14 @@ const std::vector<FormEntry>& first_forms() {
 
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
+        {"TFAcSrchR", [] { return new TFAcSrchR; }},
+        // the three account lists: external accounts, internal accounts, counterparties
+        {"TFAccs", [] { return new TFAccs(1, 1); }},
+        {"TFAccs", [] { return new TFAccs(2, 6); }},
+        {"TFAccs", [] { return new TFAccs(3, 4); }},
         {"TFRebal", [] { return new TFRebal; }},
         {"TFPstgs", [] { return new TFPstgs; }},
+        {"TFinpacc", [] { return new TFinpacc; }},
     };
     return list;
 }
