@@ -1,6 +1,7 @@
 #include "tests/journeys/find_accounts_step.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "core/db/sql.h"
 #include "forms/accounts/acclist_model.h"
@@ -20,7 +24,6 @@
 #include "forms/balances/pstgs.h"
 #include "forms/main/ctrl.h"
 #include "qwellib/text.h"
-#include "tests/forms/forms_support.h"
 
 using namespace mintor;
 using namespace mintor::forms;
@@ -28,6 +31,27 @@ using namespace mintor::forms;
 namespace journeys {
 
 namespace {
+
+// Runs act on the next modal dialog as soon as it shows (within a few seconds).
+void on_next_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, act = std::move(act)] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (started->elapsed() > 15000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog showed";
+        }
+    });
+    timer->start();
+}
 
 const char* kind_item(int kind) {
     switch (kind) {
@@ -118,7 +142,7 @@ void FindAccountsStep::find_first_accounts() {
 
     // typing into the counterparty list: "Find account" with the letter typed
     QString seeded;
-    forms_testing::on_next_modal([&](QWidget* d) {
+    on_next_modal([&](QWidget* d) {
         auto* find = qobject_cast<TFinpacc*>(d);
         ASSERT_NE(find, nullptr);
         seeded = find->Edit1->text();
