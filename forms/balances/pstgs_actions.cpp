@@ -143,17 +143,10 @@ bool TFPstgs::selected_txns(std::vector<int>& txns) {
 
 void TFPstgs::assign(int type2) {
     if (!core_ || !list_ || list_->acc_id < 0) return;
-    MainHooks& h = main_hooks();
-    int id = 0;
-    bool picked = false;
-    if (h.pick_account) {
-        picked = h.pick_account(type2, id);
-    } else {
-        // the account list's picker on this list's ledger
-        core_->acclists.channel_direction = QLatin1Char('X');
-        picked = select_acc(*core_, type2);
-        id = core_->acclists.last_read.id;
-    }
+    // the account list's picker on this list's ledger, every channel offered
+    core_->acclists.channel_direction = QLatin1Char('X');
+    const bool picked = select_acc(*core_, type2);
+    const int id = core_->acclists.last_read.id;
     if (!picked || id <= 0) return;
     Tacc a;
     if (!read_acc_or_report(*core_, id, a)) return;

@@ -500,7 +500,8 @@ TEST_F(AccsFormTest, NameBoxesTakeNoMoreThanAnAccountNameHolds) {
     QTest::keyClicks(finder->Edit1, QString(45, QLatin1Char('x')));
     EXPECT_EQ(finder->Edit1->text().size(), 40);
     finder->Edit1->clear();
-    QTest::keyClicks(finder->Edit1, QString(25, QChar(0xE9)));
+    for (int i = 0; i < 25; ++i)  // typed: two bytes each in the ledger
+        QTest::sendKeyEvent(QTest::Click, finder->Edit1, Qt::Key_Eacute, QString(QChar(0xE9)), Qt::NoModifier);
     EXPECT_EQ(finder->Edit1->text().toUtf8().size(), 40);
     finder->hide();
 }
