@@ -157,9 +157,10 @@ void FindAccountsStep::find_first_accounts() {
     EXPECT_EQ(shown_account(), "Acme Ltd");
     cpty->close();
 
-    // the name/notes search of the accounts pop-up, groups with their accounts
+    // the name/notes search of the accounts pop-up, groups with their accounts (and the pot
+    // every new ledger starts with)
     EXPECT_EQ(search(1, "card"), QStringList{"Visa card"});
-    EXPECT_EQ(search(6, "o"), (QStringList{"Eating out", "Food (GROUP)", "Groceries", "Holiday fund"}));
+    EXPECT_EQ(search(6, "o"), (QStringList{"Default pot", "Eating out", "Food (GROUP)", "Groceries", "Holiday fund"}));
     EXPECT_EQ(search(4, "LTD"), QStringList{"Acme Ltd"});
     auto* results = qobject_cast<TFAcSrchR*>(window("FAcSrchR"));
     ASSERT_NE(results, nullptr);
