@@ -7,7 +7,8 @@
 // pstgs:ACCOUNT_ID (the account's postings list in Statement mode, its brought-forward line
 // at the top, pstgs.png), accs:TYPE (the account list of a kind as "List Accounts" opens it,
 // 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
-// name/notes search results for a kind and text, acsrchr.png).
+// name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
+// find-account picker after searching a kind for a name's start, inpacc.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -21,6 +22,7 @@
 #include "forms/accounts/accs.h"
 #include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
+#include "forms/accounts/inpacc.h"
 #include "forms/accounts/channels.h"
 #include "forms/balances/pstgs.h"
 #include "forms/main/mainhooks.h"
@@ -38,7 +40,7 @@ namespace {
 // Shows the window a request names; the window, or null when the request is not understood.
 QWidget* show_window(Core& core, const QString& request) {
     const QString kind = request.section(QLatin1Char(':'), 0, 0);
-    const int id = request.section(QLatin1Char(':'), 1).toInt();
+    const int id = request.section(QLatin1Char(':'), 1, 1).toInt();
     if (kind == QLatin1String("channels")) {
         Tacc acc;
         if (!read_acc(core, id, acc)) return nullptr;
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
     qwel::set_app_title(QStringLiteral("mintor"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|accs:TYPE|acsrchr:TYPE:TEXT...\n", stderr);
+        std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT...\n", stderr);
         return 2;
     }
     QtDialogHost host;
@@ -87,6 +89,25 @@ int main(int argc, char** argv) {
     const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
     int rc = 0;
     for (const QString& request : args.mid(2)) {
+        if (request.startsWith(QLatin1String("inpacc:"))) {
+            // the find-account picker is modal: searched and taken while it runs
+            bool saved = false;
+            QTimer::singleShot(300, [&] {
+                if (!FInpacc) return;
+                FInpacc->SearchBtn->click();
+                QTimer::singleShot(800, [&] {
+                    if (!FInpacc) return;
+                    saved = FInpacc->grab().save(out + QStringLiteral("inpacc.png"));
+                    FInpacc->reject();
+                });
+            });
+            find_acc(*app_core(), request.section(QLatin1Char(':'), 1, 1).toInt(), request.section(QLatin1Char(':'), 2));
+            if (!saved) {
+                std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+                rc = 1;
+            }
+            continue;
+        }
         QWidget* w = show_window(*app_core(), request);
         if (!w) {
             std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));

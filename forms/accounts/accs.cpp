@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/accounts/acc_defaults.h"
@@ -81,7 +82,12 @@ TFAccs::TFAccs(int tag, int list_code, QWidget* parent) : QDialog(parent), tag_(
     Query1->set_number_font(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     build_widgets();
     build_menus();
-    resize(560, 520);
+    // wide enough for every column of the grid beside the left panel, without a scroll bar
+    int grid_w = 2 * DBGrid1->frameWidth() + DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int c = 0; c < Query1->columnCount(); ++c) grid_w += DBGrid1->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    const auto* panel = findChild<QWidget*>(QStringLiteral("Panel1"));
+    resize(panel->minimumWidth() + std::max(layout()->spacing(), 0) + grid_w + m.left() + m.right(), 540);
     if (forms_ini_open()) restore_form_geometry(this);
     if (Core* c = app_core()) attach_core(c);
     register_closable_form(this);

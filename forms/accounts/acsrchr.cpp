@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "core/db/transactions.h"
@@ -59,6 +60,7 @@ TFAcSrchR::TFAcSrchR(QWidget* parent) : QMainWindow(parent) {
     StringGrid1->setColumnWidth(ColCcy, fm.horizontalAdvance(QStringLiteral("CCY")) + 20);
     for (int c : {int(ColFirst), int(ColLast), int(ColClosed)}) StringGrid1->setColumnWidth(c, date_w);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setCentralWidget(StringGrid1);
     StringGrid1->installEventFilter(this);
     StringGrid1->viewport()->installEventFilter(this);
@@ -115,7 +117,10 @@ TFAcSrchR::TFAcSrchR(QWidget* parent) : QMainWindow(parent) {
     connect(Delete1, &QAction::triggered, this, &TFAcSrchR::DeleteClick);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFAcSrchR::PopupMenu1Popup);
 
-    resize(780, 420);
+    // every column in view, the scroll bar beside them
+    int grid_w = 2 * StringGrid1->frameWidth() + StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int c = 0; c < ColCount; ++c) grid_w += StringGrid1->columnWidth(c);
+    resize(grid_w, 420);
     if (forms_ini_open()) restore_form_geometry(this);
     if (Core* c = app_core()) attach_core(c);
     register_closable_form(this);
