@@ -18,7 +18,10 @@
 // search:TEXT (the search dialog with the text typed for a reference /
 // description search, search.png), results:TEXT (the results of that search, results.png) or
 // journal:yyyy-mm-dd (the journal around the date, journal.png). Questions the windows ask on
-// the way are answered no.
+// the way are answered no. Also accs:TYPE (the account list of a kind as "List Accounts" opens it,
+// 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
+// name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
+// find-account picker after searching a kind for a name's start, inpacc.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -36,7 +39,10 @@
 #include "core/balances/rebalance.h"
 #include "core/store/accounts.h"
 #include "forms/accounts/acc_details.h"
+#include "forms/accounts/accs.h"
+#include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
+#include "forms/accounts/inpacc.h"
 #include "forms/accounts/channels.h"
 #include "forms/accounts/cpty.h"
 #include "forms/accounts/cptypots.h"
@@ -121,7 +127,7 @@ void select_spending(TFMonthly* w) {
 // Shows the window a request names; the window, or null when the request is not understood.
 QWidget* show_window(Core& core, const QString& request) {
     const QString kind = request.section(QLatin1Char(':'), 0, 0);
-    const int id = request.section(QLatin1Char(':'), 1).toInt();
+    const int id = request.section(QLatin1Char(':'), 1, 1).toInt();
     if (kind == QLatin1String("channels")) {
         Tacc acc;
         if (!read_acc(core, id, acc)) return nullptr;
@@ -151,6 +157,15 @@ QWidget* show_window(Core& core, const QString& request) {
     if (kind == QLatin1String("cptypots")) {
         cpty_ctgies(core, id);
         return Fcptypots && Fcptypots->isVisible() ? Fcptypots : nullptr;
+    }
+    if (kind == QLatin1String("accs")) {
+        list_accs(core, id);
+        TFAccs* w = acc_list_window(core, id);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    if (kind == QLatin1String("acsrchr")) {
+        acc_text_search_for(core, id, request.section(QLatin1Char(':'), 2));
+        return FAcSrchR && FAcSrchR->isVisible() ? FAcSrchR : nullptr;
     }
     if (kind == QLatin1String("chdets")) {
         view_channel(core, id);
@@ -214,7 +229,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
-                   "search:TEXT|results:TEXT|journal:DATE...\n",
+                   "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT...\n",
                    stderr);
         return 2;
     }
@@ -230,6 +245,25 @@ int main(int argc, char** argv) {
             if (!shot) rc = 1;
             continue;
         }
+        if (request.startsWith(QLatin1String("inpacc:"))) {
+            // the find-account picker is modal: searched and taken while it runs
+            bool saved = false;
+            QTimer::singleShot(300, [&] {
+                if (!FInpacc) return;
+                FInpacc->SearchBtn->click();
+                QTimer::singleShot(800, [&] {
+                    if (!FInpacc) return;
+                    saved = FInpacc->grab().save(out + QStringLiteral("inpacc.png"));
+                    FInpacc->reject();
+                });
+            });
+            find_acc(*app_core(), request.section(QLatin1Char(':'), 1, 1).toInt(), request.section(QLatin1Char(':'), 2));
+            if (!saved) {
+                std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+                rc = 1;
+            }
+            continue;
+        }
         QWidget* w = show_window(*app_core(), request);
         if (!w) {
             std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
@@ -237,7 +271,9 @@ int main(int argc, char** argv) {
             continue;
         }
         settle();
-        const QString file = out + request.section(QLatin1Char(':'), 0, 0) + QStringLiteral(".png");
+        QString name = request.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("accs")) name += QLatin1Char('-') + request.section(QLatin1Char(':'), 1, 1);
+        const QString file = out + name + QStringLiteral(".png");
         if (!w->grab().save(file)) {
             std::fprintf(stderr, "mintor-shots: cannot write %s\n", qUtf8Printable(file));
             rc = 1;

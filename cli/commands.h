@@ -8,6 +8,7 @@ namespace mintor_cli {
 int cmd_rebalance(const Options& o);
 int cmd_balances(const Options& o);
 int cmd_postings(const Options& o);
+int cmd_accounts(const Options& o);
 int cmd_create_demo(const Options& o);
 int cmd_analysis(const Options& o);
 // check PATH [--repair]: 0 clean, 1 findings, 2 failure (or not run to the end).

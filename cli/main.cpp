@@ -37,6 +37,10 @@ const char* kUsage =
     "                          move the transactions before --from into a frozen archive copy\n"
     "  search PATH --amount A | --text T | --journal yyyy-mm-dd | --batch N | --id-range A [B] | ...\n"
     "                          the transaction search and the journal, as the results window lists them\n"
+    "  accounts PATH [--type 1|3|4|6] [--filter favorites|recent|dormant|closed|unused|all] [--ccy CCY]\n"
+    "           [--seek TEXT] [--rows N] [--find TEXT [--contains]] [--search TEXT]\n"
+    "                          an account list as its window shows it (status, period figures), the\n"
+    "                          name seek, the find-account search, the name/notes search; times on stderr\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("rebalance")) return cmd_rebalance(o);
     if (cmd == QLatin1String("balances")) return cmd_balances(o);
     if (cmd == QLatin1String("postings")) return cmd_postings(o);
+    if (cmd == QLatin1String("accounts")) return cmd_accounts(o);
     if (cmd == QLatin1String("create-demo")) return cmd_create_demo(o);
     if (cmd == QLatin1String("analysis")) return cmd_analysis(o);
     if (cmd == QLatin1String("check")) return cmd_check(o);

@@ -35,7 +35,11 @@ Options parse_options(const QStringList& argv, QString& error) {
                                            QStringLiteral("journal"), QStringLiteral("instances"),
                                            QStringLiteral("cpty-ctgy"), QStringLiteral("batch"), QStringLiteral("id-range"),
                                            QStringLiteral("straddles"), QStringLiteral("input-date"),
-                                           QStringLiteral("position")};
+                                           QStringLiteral("position"),
+                                           // accounts
+
+                                           QStringLiteral("filter"), QStringLiteral("seek"), QStringLiteral("ccy"),
+                                           QStringLiteral("find"), QStringLiteral("search")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];

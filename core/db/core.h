@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/accounts/acclists_state.h"
 #include "core/db/settings.h"
 #include "core/store/store_state.h"
 #include "qwellib/dates.h"
@@ -79,6 +80,7 @@ public:
     RunState run;
     MainFormView view;
     StoreState store;  // the record store's queries, records read at open, note buffers
+    AccListsState acclists;  // the account lists' current list and the records a pick leaves
 
     bool initialising = false;
     bool converted = false;

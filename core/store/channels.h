@@ -12,19 +12,9 @@
 #include <vector>
 
 #include "core/db/core.h"
+#include "core/store/records.h"
 
 namespace mintor {
-
-// One channel row. chsts 0 open, 1 closed; chtype 'P' payment channel, 'R' receipt channel,
-// 'X' both. Channel number 0 on a transaction, repeater or posting means "no channel".
-struct TChannel {
-    int chnum = 0;
-    QString chname;
-    QString chnote;
-    int accid = 0;
-    int chsts = 0;
-    QChar chtype = QLatin1Char('X');
-};
 
 // The widths of chname and chnote, in bytes of the UTF-8 text (the ledger's character set is
 // NONE, so the columns count bytes).

@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory records of the ledger's rows: an account (Tacc), a period movement (Tmovt),
-// a transaction (TTxn), a posting (TPstg) and a repeater master (TRptr). Plain data; the
-// record store (accounts.h, txnrows.h, postings.h, repeaters_store.h) reads and writes them.
+// a transaction (TTxn), a posting (TPstg), a repeater master (TRptr) and a channel
+// (TChannel). Plain data; the record store (accounts.h, txnrows.h, postings.h,
+// repeaters_store.h, channels.h) reads and writes them.
 // Dates are qwel::Date (integer form yyyymmdd in the database, 0 = none, 99999999 = open);
 // amounts are minor units; a zero Stamp stands for a null timestamp column.
 
@@ -150,6 +151,17 @@ struct TRptr {
     qwel::Stamp createts;
     qwel::Stamp editts;
     int chnum = 0;
+};
+
+// One channel row. chsts 0 open, 1 closed; chtype 'P' payment channel, 'R' receipt channel,
+// 'X' both. Channel number 0 on a transaction, repeater or posting means "no channel".
+struct TChannel {
+    int chnum = 0;
+    QString chname;
+    QString chnote;
+    int accid = 0;
+    int chsts = 0;
+    QChar chtype = QLatin1Char('X');
 };
 
 }  // namespace mintor

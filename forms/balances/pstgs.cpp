@@ -42,7 +42,6 @@
 #include "core/store/acctypes.h"
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
-#include "forms/common/acc_chooser.h"
 #include "forms/common/clicklabel.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/uitext.h"

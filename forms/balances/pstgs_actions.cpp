@@ -25,7 +25,7 @@
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
 #include "forms/balances/pstgs.h"
-#include "forms/common/acc_chooser.h"
+#include "forms/accounts/accs.h"
 #include "forms/common/clicklabel.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/amounts.h"
@@ -143,15 +143,10 @@ bool TFPstgs::selected_txns(std::vector<int>& txns) {
 
 void TFPstgs::assign(int type2) {
     if (!core_ || !list_ || list_->acc_id < 0) return;
-    MainHooks& h = main_hooks();
-    int id = 0;
-    const bool picked = h.pick_account
-                            ? h.pick_account(type2, id)
-                            : choose_account(*core_, type2 == kTypeCategory ? QStringLiteral("Assign Category")
-                                                                            : QStringLiteral("Assign External Account"),
-                                             type2 == kTypeCategory ? std::vector<int>{kTypeCategory, kTypePot}
-                                                                    : std::vector<int>{kTypeExternal},
-                                             id);
+    // the account list's picker on this list's ledger, every channel offered
+    core_->acclists.channel_direction = QLatin1Char('X');
+    const bool picked = select_acc(*core_, type2);
+    const int id = core_->acclists.last_read.id;
     if (!picked || id <= 0) return;
     Tacc a;
     if (!read_acc_or_report(*core_, id, a)) return;

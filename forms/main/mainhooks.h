@@ -63,6 +63,8 @@ struct MainHooks {
     std::function<int(int cptyid, QChar direction, int mode)> choose_cpty_ctgy;
     // The transaction search for one counterparty and category ("List transactions").
     std::function<void(int cptyid, int ctgyid)> txn_search_cpty_ctgy;
+    // The balances view on one group (its id and base type): the search results' drill-down.
+    std::function<void(int grpid, int btype)> show_group;
 
     // Postings list (the account lists and other windows open it through these)
     std::function<void(int accid)> open_postings;

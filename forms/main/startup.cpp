@@ -6,7 +6,10 @@
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
+#include "forms/accounts/accs.h"
+#include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
+#include "forms/accounts/inpacc.h"
 #include "forms/accounts/channels.h"
 #include "forms/accounts/cpty.h"
 #include "forms/accounts/cptypots.h"
@@ -70,6 +73,11 @@ const std::vector<FormEntry>& first_forms() {
 
 const std::vector<FormEntry>& after_open_forms() {
     static const std::vector<FormEntry> list = {
+        {"TFAcSrchR", [] { return new TFAcSrchR; }},
+        // the three account lists: external accounts, internal accounts, counterparties
+        {"TFAccs", [] { return new TFAccs(1, 1); }},
+        {"TFAccs", [] { return new TFAccs(2, 6); }},
+        {"TFAccs", [] { return new TFAccs(3, 4); }},
         {"TFRebal", [] { return new TFRebal; }},
         {"Tfcptypots", [] { return new Tfcptypots; }},
         {"TFExtAcc", [] { return new TFExtAcc; }},
@@ -83,6 +91,7 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFRpr", [] { return new TFRpr; }},
         {"TFSearch", [] { return new TFSearch; }},
         {"TFSearchR", [] { return new TFSearchR; }},
+        {"TFinpacc", [] { return new TFinpacc; }},
     };
     return list;
 }

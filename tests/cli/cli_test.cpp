@@ -1,6 +1,7 @@
 // mintor-cli as a user runs it: create a ledger, open it, refuse what it cannot open.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -142,6 +143,79 @@ TEST_F(CliTest, PostingsPrintsTheListAsTheWindowShowsIt) {
 
     EXPECT_EQ(cli({"postings", path}).code, 2);
     EXPECT_EQ(cli({"postings", path, "1", "--when", "later"}).code, 2);
+}
+
+TEST_F(CliTest, AccountsPrintsAListWithItsStatusesSeekAndSearches) {
+    ASSERT_EQ(cli({"create-db", path}).code, 0);
+    ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    QString script =
+        "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
+        "insert into ccy (id, \"NAME\", base) values ('USD', 'Dollar', 0);\n";
+    // id, name, currency, closedate, fav, last posting date (0: no movte row)
+    const struct {
+        int id;
+        const char* name;
+        const char* ccy;
+        int closedate, fav;
+        QString last;
+    } accs[] = {{1, "Current", "GBP", 99999999, 0, today},   {2, "Old savings", "GBP", 99999999, 0, "20000101"},
+                {3, "Dollar account", "USD", 99999999, 0, today}, {4, "Closed card", "GBP", 20200101, 0, "20190101"},
+                {5, "New saver", "GBP", 99999999, 0, ""},        {6, "Wallet", "GBP", 99999999, 1, "20000101"}};
+    for (const auto& a : accs) {
+        script += QString("insert into account (id, name, ccy, type2, btype, bfdbal, opendate, closedate, fav, note) "
+                          "values (%1, '%2', '%3', 1, 1, 0, 0, %4, %5, '%6');\n")
+                      .arg(a.id)
+                      .arg(a.name, a.ccy)
+                      .arg(a.closedate)
+                      .arg(a.fav)
+                      .arg(a.id == 2 ? "rainy day money" : "");
+        if (!a.last.isEmpty())
+            script += QString("insert into movte (objid, firstpstgdate, lastpstgdate) values (%1, 19990101, %2);\n")
+                          .arg(a.id)
+                          .arg(a.last);
+    }
+    isql.write((script + "commit;\n").toUtf8());
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+
+    CliRun all = cli({"accounts", path, "--filter", "all", "--seek", "ol"});
+    ASSERT_EQ(all.code, 0) << all.err.toStdString();
+    QStringList lines = all.out.split('\n', Qt::SkipEmptyParts);
+    for (QString& l : lines) l = l.simplified();
+    EXPECT_EQ(lines.value(0), "Select EXTERNAL ACCOUNT in currency GBP [ALL] 5 items");
+    EXPECT_EQ(lines.mid(2, 5), (QStringList{"Closed card closed", "Current", "New saver unused", "Old savings dormant",
+                                             "Wallet favorite"}))
+        << all.out.toStdString();
+    EXPECT_EQ(lines.value(7), "seek \"ol\": found \"Old savings\"");
+    EXPECT_TRUE(all.err.contains("loaded 5 rows in ")) << all.err.toStdString();
+
+    // the list opens on Recent; a seek that finds nothing there widens to Dormant
+    CliRun recent = cli({"accounts", path, "--seek", "old"});
+    ASSERT_EQ(recent.code, 0) << recent.err.toStdString();
+    EXPECT_TRUE(recent.out.startsWith("Select EXTERNAL ACCOUNT in currency GBP  [Recent]  1 items\n"))
+        << recent.out.toStdString();
+    EXPECT_TRUE(recent.out.contains("widening seek: found \"Old savings\" [Dormant]")) << recent.out.toStdString();
+
+    CliRun usd = cli({"accounts", path, "--ccy", "usd", "--filter", "all"});
+    EXPECT_TRUE(usd.out.startsWith("Select EXTERNAL ACCOUNT in currency USD  [ALL]  1 items\n")) << usd.out.toStdString();
+
+    // find account: every currency, sorted into the tabs; the name/notes search reads notes too
+    CliRun find = cli({"accounts", path, "--rows", "0", "--find", "a", "--contains", "--search", "rainy"});
+    ASSERT_EQ(find.code, 0) << find.err.toStdString();
+    lines = find.out.split('\n', Qt::SkipEmptyParts);
+    for (QString& l : lines) l = l.simplified();
+    EXPECT_EQ(lines.mid(2), (QStringList{"Actives - 1", "Dollar account (USD)", "Dormants - 3",
+                                         "New saver", "Old savings", "Wallet", "Closed - 1", "Closed card",
+                                         "External Account search results \"rainy\" - 1 item",
+                                         "Old savings 1999-01-01 2000-01-01"}))
+        << find.out.toStdString();
+
+    EXPECT_EQ(cli({"accounts", path, "--type", "8"}).code, 2);
+    EXPECT_EQ(cli({"accounts", path, "--filter", "someday"}).code, 2);
+    EXPECT_EQ(cli({"accounts"}).code, 2);
 }
 
 TEST_F(CliTest, BalancesSayFirstWhenARebalanceIsNeeded) {

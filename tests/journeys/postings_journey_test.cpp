@@ -147,10 +147,13 @@ TEST_F(PostingsJourney, TheFirstStatementOfACurrentAccount) {
     on_next_modal([&](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), "Ffxgainloss");
         EXPECT_EQ(in<QLineEdit>(dialog, "AmtBx")->text(), "4.35");
-        on_next_modal([&](QWidget* chooser) {
-            auto* box = in<QComboBox>(chooser, "ComboBox1");
-            box->setCurrentIndex(box->findText("FX gains and losses"));
-            in<QDialogButtonBox>(chooser, "Buttons")->button(QDialogButtonBox::Ok)->click();
+        // the internal accounts' picker: every account listed, the name sought, OK
+        on_next_modal([&](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), "FAccs2");
+            click(picker, "AllRB");
+            in<QLineEdit>(picker, "Edit1")->setText("FX g");
+            click(picker, "JumpBtn");
+            click(picker, "OKBtn");
         });
         click(dialog, "CtgyBtn");
         EXPECT_EQ(in<QLineEdit>(dialog, "CtgyBx")->text(), "FX gains and losses");

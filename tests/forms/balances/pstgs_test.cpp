@@ -17,6 +17,7 @@
 
 #include "core/db/runstate.h"
 #include "core/db/transactions.h"
+#include "forms/accounts/accs.h"
 #include "forms/balances/pstgs.h"
 #include "forms/common/clicklabel.h"
 #include "forms/common/mydbgridb.h"
@@ -41,6 +42,9 @@ protected:
     }
     void TearDown() override {
         delete form;
+        // the account picker the assignments made on this ledger
+        delete FAccsInt;
+        delete FAccsExt;
         close_forms_ini();
         MaintenanceTest::TearDown();
     }
@@ -62,6 +66,17 @@ protected:
         return w;
     }
     QAction* action(const char* name) { return find<QAction>(name); }
+    // Picks the account in the account list's picker when it opens: every account listed
+    // ("ALL"), the grid on its row, "OK".
+    void pick_in_list(int id) {
+        forms_testing::on_next_modal([id](QWidget* d) {
+            auto* list = qobject_cast<TFAccs*>(d);
+            ASSERT_NE(list, nullptr);
+            list->AllRB->click();
+            ASSERT_TRUE(list->posn_at(id));
+            list->OKBtn->click();
+        });
+    }
     void select_row(int row) {
         form->go_to_row(row);
         form->DBGrid1->selectRow(row);
@@ -186,14 +201,7 @@ TEST_F(PstgsFormTest, AssigningACategoryToTheSelection) {
     const int b = pay(1000, {2024, 2, 2});
     form->open_postings(bank);
     select_row(1);
-    forms_testing::on_next_modal([](QWidget* d) {
-        auto* box = d->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-        ASSERT_NE(box, nullptr);
-        const int i = box->findText(QStringLiteral("Fees"));
-        ASSERT_GE(i, 0);
-        box->setCurrentIndex(i);
-        d->findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->button(QDialogButtonBox::Ok)->click();
-    });
+    pick_in_list(fees);
     host.clear();
     host.answer(1);  // to selection
     action("AssignCategory1")->trigger();
@@ -204,22 +212,14 @@ TEST_F(PstgsFormTest, AssigningACategoryToTheSelection) {
     EXPECT_EQ(form->current_posting()->txnid, b);
 
     // nothing selected; then the whole list
-    auto pick = [](const char* name) {
-        forms_testing::on_next_modal([name](QWidget* d) {
-            auto* box = d->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-            ASSERT_NE(box, nullptr);
-            box->setCurrentIndex(box->findText(QString::fromLatin1(name)));
-            d->findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->button(QDialogButtonBox::Ok)->click();
-        });
-    };
     form->DBGrid1->clearSelection();
-    pick("Savings");
+    pick_in_list(savings);
     host.clear();
     host.answer(1);
     action("AssignCategory1")->trigger();
     EXPECT_EQ(host.messages(), QStringList{"No items selected (use CTRL+Click to select)"});
     EXPECT_EQ(read(a).accid4, food);
-    pick("Savings");
+    pick_in_list(savings);
     host.clear();
     host.answer(2);
     action("AssignCategory1")->trigger();
