@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextStream>
 #include <QtMath>
@@ -177,6 +178,18 @@ TEST_F(PostingsJourney, TheFirstStatementOfACurrentAccount) {
     EXPECT_EQ(m.balance, 12000);
     EXPECT_EQ(in<QLabel>(vals, "IntTotLbl")->text(), in<QLabel>(vals, "ExtTotLbl")->text());
     EXPECT_TRUE(testing_support::ledger_invariants_hold(books()));
+
+    // the month ends with a healthcheck from the Database menu: a full scan finds nothing wrong
+    host.clear();
+    host.answer(1);  // "Full"
+    trigger(main_form(), "Healthcheck1");
+    QWidget* repair = window("FRpr");
+    ASSERT_NE(repair, nullptr);
+    EXPECT_TRUE(repair->isVisible());
+    const QString log = in<QPlainTextEdit>(repair, "Memo1")->toPlainText();
+    EXPECT_TRUE(log.contains("\nScan completed at ")) << log.toStdString();
+    EXPECT_FALSE(log.contains("\nError ")) << log.toStdString();
+    EXPECT_FALSE(host.questions().contains("OK to Repair now?"));
 }
 
 }  // namespace
