@@ -85,6 +85,42 @@ TEST_F(AccountsJourney, AHouseholdsAccountsMadeThroughTheWindows) {
     EXPECT_EQ(preferred->item(0)->text(), "Groceries");
     click(pots, "CancelBtn");
     EXPECT_FALSE(pots->isVisible());
+
+    // regrouped, closed and deleted through the same dialogs: "Eating out" leaves Food for the
+    // top level, the card is closed today, the unused counterparty is deleted
+    auto through_details = [&](int id, const char* dialog, std::function<void(QWidget*)> act) {
+        host.answer(QString::number(id));
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->objectName(), dialog);
+            act(w);
+            done = !w->isVisible();
+        });
+        trigger(main_form(), "Seekaccount1");
+        EXPECT_TRUE(done) << dialog << " " << host.messages().join(" | ").toStdString();
+    };
+    host.clear();
+    through_details(a.eating_out, "FCtgy", [&](QWidget* w) {
+        auto* group = in<QComboBox>(w, "GrpCombo");
+        group->setCurrentIndex(group->findText("<none>"));
+        host.answer_yes();  // not in a group
+        click(w, "OKBtn");
+    });
+    EXPECT_EQ(row(a.eating_out), "3|GBP|0||1|00|11");
+    through_details(a.visa, "FExtAcc", [&](QWidget* w) {
+        in<QLineEdit>(w, "ClosedBox")->setText(qwel::format_date(qwel::today()));
+        host.answer_yes();  // not in a group
+        click(w, "OKBtn");
+    });
+    EXPECT_EQ(query_value(books(), "select closedate from account where id = " + QString::number(a.visa)).toInt(),
+              qwel::date_to_int(qwel::today()));
+    through_details(a.acme, "FCpty", [&](QWidget* w) {
+        host.answer_yes();  // the deletion's question
+        trigger(w, "Delete1");
+    });
+    EXPECT_EQ(query_value(books(), "select count(*) from account where id = " + QString::number(a.acme)).toInt(), 0);
 }
 
 }  // namespace
