@@ -80,7 +80,10 @@ Plan demo_plan(const GeneratorOptions& opts) {
     const int visa = b.account(QStringLiteral("Visa card"), 1, cards, kBaseCcy, -28540, true, false);
     const int amex = b.account(QStringLiteral("Amex card"), 1, cards, kBaseCcy, -9615, true, false);
     const int wallet = b.account(QStringLiteral("Wallet"), 1, cash, kBaseCcy, 12000);
-    const int euros = b.account(QStringLiteral("Euro cash"), 1, cash, kEur, 3500);
+    // a group holds accounts of its own currency only: the euros have a group of their own
+    const int euro_cash = b.group(QStringLiteral("Foreign cash"), 8, 0);
+    b.row(euro_cash).ccy = kEur;
+    const int euros = b.account(QStringLiteral("Euro cash"), 1, euro_cash, kEur, 3500);
 
     // Categories and pots.
     const int expenses = b.group(QStringLiteral("Expenses"), 10, 0);

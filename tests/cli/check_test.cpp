@@ -1,4 +1,4 @@
-// mintor-cli check as a user runs it on the demo ledger with a fault seeded: the log on
+// mintor-cli check as a user runs it on the demo ledger, clean as made, then with a fault seeded: the log on
 // standard output, exit code 1 for findings, --repair mends them, the next check is clean (0);
 // a ledger that cannot be opened gives 2.
 #include <gtest/gtest.h>
@@ -44,6 +44,11 @@ TEST(CliCheck, ReportsRepairsAndExitsByWhatItFound) {
     const QString path = dir.path() + "/mintor.fdb";
     const CliRun made = cli({"create-demo", path, "--today", "2025-06-30"});
     ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    // the demo as it is made has nothing wrong with it
+    const CliRun fresh = cli({"check", path});
+    EXPECT_LE(fresh.code, 1) << fresh.err.toStdString();
+    EXPECT_FALSE(fresh.out.contains("\nError ")) << fresh.out.toStdString();
+
     ASSERT_TRUE(isql(path, "update account set closedate = 0 where id = (select min(id) from account where type2 = 1);"
                            " commit;\n"));
 
