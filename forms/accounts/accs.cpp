@@ -34,6 +34,7 @@
 #include "forms/balances/pstgs.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/tools/export_menu.h"
@@ -253,44 +254,38 @@ void TFAccs::build_widgets() {
 }
 
 void TFAccs::build_menus() {
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     layout()->setMenuBar(MainMenu1);
-    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
+    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(Refresh1);
-    New1 = item(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     addAction(New1);
-    Search1 = item(MainMenu1, "Search1", QStringLiteral("&Search"));
+    Search1 = named_action(MainMenu1, "Search1", QStringLiteral("&Search"));
     Search1->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     addAction(Search1);
-    Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"));
+    Export1 = named_action(MainMenu1, "Export1", QStringLiteral("&Export"));
     Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
-    Dormancy1 = item(Options1, "Dormancy1", QStringLiteral("Dormancy"));
-    StartFavs1 = item(Options1, "StartFavs1", QStringLiteral("Start this list with Favorites"));
-    StartRecents1 = item(Options1, "StartRecents1", QStringLiteral("Start this list with Recents"));
+    Dormancy1 = named_action(Options1, "Dormancy1", QStringLiteral("Dormancy"));
+    StartFavs1 = named_action(Options1, "StartFavs1", QStringLiteral("Start this list with Favorites"));
+    StartRecents1 = named_action(Options1, "StartRecents1", QStringLiteral("Start this list with Recents"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Select1 = item(PopupMenu1, "Select1", QStringLiteral("Select"));
-    Favorite1 = item(PopupMenu1, "Favorite1", QStringLiteral("Favorite"));
+    Select1 = named_action(PopupMenu1, "Select1", QStringLiteral("Select"));
+    Favorite1 = named_action(PopupMenu1, "Favorite1", QStringLiteral("Favorite"));
     Favorite1->setCheckable(true);
-    DefaultMark1 = item(PopupMenu1, "DefaultMark1", QStringLiteral("Default"));
+    DefaultMark1 = named_action(PopupMenu1, "DefaultMark1", QStringLiteral("Default"));
     DefaultMark1->setCheckable(true);
     PopupMenu1->addSeparator();
-    Postings1 = item(PopupMenu1, "Postings1", QStringLiteral("Postings"));
-    Details1 = item(PopupMenu1, "Details1", QStringLiteral("Details"));
+    Postings1 = named_action(PopupMenu1, "Postings1", QStringLiteral("Postings"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Details"));
     PopupMenu1->addSeparator();
-    CloseAcc1 = item(PopupMenu1, "CloseAcc1", QStringLiteral("Close"));
-    Delete1 = item(PopupMenu1, "Delete1", QStringLiteral("Delete"));
+    CloseAcc1 = named_action(PopupMenu1, "CloseAcc1", QStringLiteral("Close"));
+    Delete1 = named_action(PopupMenu1, "Delete1", QStringLiteral("Delete"));
 
     connect(Refresh1, &QAction::triggered, this, &TFAccs::refresh_acc_list);
     connect(New1, &QAction::triggered, this, &TFAccs::do_add);

@@ -17,6 +17,7 @@
 #include "core/store/acctypes.h"
 #include "forms/balances/pstgs.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/tools/export_menu.h"
@@ -65,29 +66,23 @@ TFAcSrchR::TFAcSrchR(QWidget* parent) : QMainWindow(parent) {
     StringGrid1->installEventFilter(this);
     StringGrid1->viewport()->installEventFilter(this);
 
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    Refresh1 = item(bar, "Refresh1", QStringLiteral("&Refresh"));
+    Refresh1 = named_action(bar, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(Refresh1);
-    NewSearch1 = item(bar, "NewSearch1", QStringLiteral("&New search"));
-    Export1 = item(bar, "Export1", QStringLiteral("&Export"));
-    Close1 = item(bar, "Close1", QStringLiteral("&Close"));
+    NewSearch1 = named_action(bar, "NewSearch1", QStringLiteral("&New search"));
+    Export1 = named_action(bar, "Export1", QStringLiteral("&Export"));
+    Close1 = named_action(bar, "Close1", QStringLiteral("&Close"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    DrillDown1 = item(PopupMenu1, "DrillDown1", QStringLiteral("Drill-down"));
-    Postings1 = item(PopupMenu1, "Postings1", QStringLiteral("Postings"));
-    Details1 = item(PopupMenu1, "Details1", QStringLiteral("Details"));
+    DrillDown1 = named_action(PopupMenu1, "DrillDown1", QStringLiteral("Drill-down"));
+    Postings1 = named_action(PopupMenu1, "Postings1", QStringLiteral("Postings"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Details"));
     PopupMenu1->addSeparator();
-    CloseAcc1 = item(PopupMenu1, "CloseAcc1", QStringLiteral("Close"));
-    Delete1 = item(PopupMenu1, "Delete1", QStringLiteral("Delete"));
+    CloseAcc1 = named_action(PopupMenu1, "CloseAcc1", QStringLiteral("Close"));
+    Delete1 = named_action(PopupMenu1, "Delete1", QStringLiteral("Delete"));
 
     connect(Refresh1, &QAction::triggered, this, &TFAcSrchR::rerun);
     connect(NewSearch1, &QAction::triggered, this, [this] {

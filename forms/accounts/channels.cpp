@@ -15,6 +15,7 @@
 #include "core/db/transactions.h"
 #include "core/store/acctypes.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dialogs.h"
@@ -80,24 +81,18 @@ TFChannels::TFChannels(QWidget* parent) : QDialog(parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     top->setMenuBar(MainMenu1);
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
+    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
+    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    New1 = item(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     Filter1 = MainMenu1->addMenu(QStringLiteral("&Filter"));
     Filter1->setObjectName(QStringLiteral("Filter1"));
-    ExcludeClosed1 = item(Filter1, "ExcludeClosed1", QStringLiteral("Exclude closed channels"));
+    ExcludeClosed1 = named_action(Filter1, "ExcludeClosed1", QStringLiteral("Exclude closed channels"));
     ExcludeClosed1->setCheckable(true);
     Filter1->addSeparator();
-    JustPayt1 = item(Filter1, "JustPayt1", QStringLiteral("Just Payment channels"));
-    JustRcpt1 = item(Filter1, "JustRcpt1", QStringLiteral("Just Receipt channels"));
-    PaytRcpt1 = item(Filter1, "PaytRcpt1", QStringLiteral("Payment && Receipt channels"));
+    JustPayt1 = named_action(Filter1, "JustPayt1", QStringLiteral("Just Payment channels"));
+    JustRcpt1 = named_action(Filter1, "JustRcpt1", QStringLiteral("Just Receipt channels"));
+    PaytRcpt1 = named_action(Filter1, "PaytRcpt1", QStringLiteral("Payment && Receipt channels"));
     auto* directions = new QActionGroup(this);
     for (QAction* a : {JustPayt1, JustRcpt1, PaytRcpt1}) {
         a->setCheckable(true);
@@ -142,9 +137,9 @@ TFChannels::TFChannels(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    ViewChannel1 = item(PopupMenu1, "ViewChannel1", QStringLiteral("View Channel details"));
-    CloseChannel1 = item(PopupMenu1, "CloseChannel1", QStringLiteral("Close channel"));
-    DeleteChannel1 = item(PopupMenu1, "DeleteChannel1", QStringLiteral("Delete Channel"));
+    ViewChannel1 = named_action(PopupMenu1, "ViewChannel1", QStringLiteral("View Channel details"));
+    CloseChannel1 = named_action(PopupMenu1, "CloseChannel1", QStringLiteral("Close channel"));
+    DeleteChannel1 = named_action(PopupMenu1, "DeleteChannel1", QStringLiteral("Delete Channel"));
 
     connect(OKBtn, &QPushButton::clicked, this, &TFChannels::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFChannels::CancelBtnClick);

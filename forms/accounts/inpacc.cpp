@@ -22,6 +22,7 @@
 #include "forms/accounts/channels.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dialogs.h"
@@ -51,14 +52,8 @@ TFinpacc::TFinpacc(QWidget* parent) : QDialog(parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     top->setMenuBar(MainMenu1);
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    NewSearch1 = item(MainMenu1, "NewSearch1", QStringLiteral("&New search"));
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
+    NewSearch1 = named_action(MainMenu1, "NewSearch1", QStringLiteral("&New search"));
+    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
 
     auto* search_row = new QHBoxLayout;
     Edit1 = new QLineEdit(this);
@@ -115,8 +110,8 @@ TFinpacc::TFinpacc(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Details1 = item(PopupMenu1, "Details1", QStringLiteral("Details"));
-    MakeFavorite1 = item(PopupMenu1, "MakeFavorite1", QStringLiteral("Make favorite"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Details"));
+    MakeFavorite1 = named_action(PopupMenu1, "MakeFavorite1", QStringLiteral("Make favorite"));
 
     setTabOrder(Edit1, SearchBtn);
     setTabOrder(SearchBtn, StartsRB);

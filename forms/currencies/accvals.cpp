@@ -19,6 +19,7 @@
 #include "core/posting/fx_gainloss.h"
 #include "core/store/rates.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/placement.h"
 #include "forms/common/rows_model.h"
 #include "forms/currencies/fxgainloss.h"
@@ -63,16 +64,10 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     top->setMenuBar(MainMenu1);
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
+    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
+    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"));
+    Export1 = named_action(MainMenu1, "Export1", QStringLiteral("&Export"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -165,8 +160,8 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Postings1 = item(PopupMenu1, "Postings1", QStringLiteral("Postings"));
-    Details1 = item(PopupMenu1, "Details1", QStringLiteral("Details"));
+    Postings1 = named_action(PopupMenu1, "Postings1", QStringLiteral("Postings"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Details"));
     for (QTableView* g : {ExtGrid, IntGrid}) {
         g->installEventFilter(this);
         g->viewport()->installEventFilter(this);

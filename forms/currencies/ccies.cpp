@@ -14,6 +14,7 @@
 #include "core/db/transactions.h"
 #include "core/store/currencies.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/placement.h"
 #include "forms/common/rows_model.h"
 #include "forms/currencies/ccydets.h"
@@ -33,16 +34,10 @@ TFccies::TFccies(QWidget* parent) : QDialog(parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     top->setMenuBar(MainMenu1);
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
+    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
+    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    New1 = item(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(Qt::Key_Insert));
 
     Label1 = new QLabel(QStringLiteral("No currencies yet: \"New\" enters the Base Currency, the one the books are kept in"),
@@ -74,10 +69,10 @@ TFccies::TFccies(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Details1 = item(PopupMenu1, "Details1", QStringLiteral("Currency details"));
-    Rates1 = item(PopupMenu1, "Rates1", QStringLiteral("Exchange rates"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Currency details"));
+    Rates1 = named_action(PopupMenu1, "Rates1", QStringLiteral("Exchange rates"));
     PopupMenu1->addSeparator();
-    Delete1 = item(PopupMenu1, "Delete1", QStringLiteral("Delete"));
+    Delete1 = named_action(PopupMenu1, "Delete1", QStringLiteral("Delete"));
 
     connect(Close1, &QAction::triggered, this, &QDialog::reject);
     connect(Refresh1, &QAction::triggered, this, [this] { reload(current_code()); });

@@ -11,6 +11,7 @@
 #include "core/db/transactions.h"
 #include "core/store/rates.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/placement.h"
 #include "forms/common/rows_model.h"
 #include "forms/currencies/ratedets.h"
@@ -33,16 +34,10 @@ TFRates::TFRates(QWidget* parent) : QDialog(parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     top->setMenuBar(MainMenu1);
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
-    New1 = item(MainMenu1, "New1", QStringLiteral("&New"));
+    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
+    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(Qt::Key_Insert));
-    Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"));
+    Export1 = named_action(MainMenu1, "Export1", QStringLiteral("&Export"));
 
     Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -61,7 +56,7 @@ TFRates::TFRates(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    DeleteRate1 = item(PopupMenu1, "DeleteRate1", QStringLiteral("Delete rate"));
+    DeleteRate1 = named_action(PopupMenu1, "DeleteRate1", QStringLiteral("Delete rate"));
 
     connect(Close1, &QAction::triggered, this, &QDialog::reject);
     connect(New1, &QAction::triggered, this, &TFRates::New1Click);

@@ -26,6 +26,7 @@
 #include "forms/balances/pstgs.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/uitext.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -260,18 +261,12 @@ void TFMonthly::build_widgets() {
 void TFMonthly::build_menus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto item = [](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
     auto named = [](QMenu* m, const char* name) {
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    Close1 = item(bar, "Close1", QStringLiteral("&Close"));
-    Back1 = item(bar, "Back1", QStringLiteral("&Back"));
+    Close1 = named_action(bar, "Close1", QStringLiteral("&Close"));
+    Back1 = named_action(bar, "Back1", QStringLiteral("&Back"));
     Back1->setShortcut(QKeySequence(Qt::Key_Backspace));
     Back1->setShortcutContext(Qt::WindowShortcut);
     Back1->setEnabled(false);
@@ -279,8 +274,8 @@ void TFMonthly::build_menus() {
 
     Display1 = named(bar->addMenu(QStringLiteral("&Display")), "Display1");
     Column01 = named(Display1->addMenu(QStringLiteral("Column 0")), "Column01");
-    Resize1 = item(Column01, "Resize1", QStringLiteral("Resize"));
-    Fix1 = item(Column01, "Fix1", QStringLiteral("Fix"));
+    Resize1 = named_action(Column01, "Resize1", QStringLiteral("Resize"));
+    Fix1 = named_action(Column01, "Fix1", QStringLiteral("Fix"));
     auto* column0 = new QActionGroup(this);
     for (QAction* a : {Resize1, Fix1}) {
         a->setCheckable(true);
@@ -288,30 +283,30 @@ void TFMonthly::build_menus() {
     }
     Fix1->setChecked(true);
     Display1->addSeparator();
-    ExpandAll1 = item(Display1, "ExpandAll1", QStringLiteral("Expand all"));
-    CollapseAll1 = item(Display1, "CollapseAll1", QStringLiteral("Collapse all"));
+    ExpandAll1 = named_action(Display1, "ExpandAll1", QStringLiteral("Expand all"));
+    CollapseAll1 = named_action(Display1, "CollapseAll1", QStringLiteral("Collapse all"));
     Display1->addSeparator();
     Sort1 = named(Display1->addMenu(QStringLiteral("Sort")), "Sort1");
-    ByName1 = item(Sort1, "ByName1", QStringLiteral("by name"));
-    ByValue1 = item(Sort1, "ByValue1", QStringLiteral("by value"));
+    ByName1 = named_action(Sort1, "ByName1", QStringLiteral("by name"));
+    ByValue1 = named_action(Sort1, "ByValue1", QStringLiteral("by value"));
     auto* sorts = new QActionGroup(this);
     for (QAction* a : {ByName1, ByValue1}) {
         a->setCheckable(true);
         sorts->addAction(a);
     }
     ByName1->setChecked(true);
-    ShowGrouping1 = item(Display1, "ShowGrouping1", QStringLiteral("Show grouping"));
+    ShowGrouping1 = named_action(Display1, "ShowGrouping1", QStringLiteral("Show grouping"));
     ShowGrouping1->setCheckable(true);
     ShowGrouping1->setChecked(true);
 
     Export1 = named(bar->addMenu(QStringLiteral("&Export")), "Export1");
-    ToClipboard1 = item(Export1, "ToClipboard1", QStringLiteral("to Clipboard"));
-    ChartToFile1 = item(Export1, "ChartToFile1", QStringLiteral("Charts to File ( PNG )"));
+    ToClipboard1 = named_action(Export1, "ToClipboard1", QStringLiteral("to Clipboard"));
+    ChartToFile1 = named_action(Export1, "ChartToFile1", QStringLiteral("Charts to File ( PNG )"));
 
     Debug1 = named(bar->addMenu(QStringLiteral("Debu&g")), "Debug1");
-    Clear1 = item(Debug1, "Clear1", QStringLiteral("Clear"));
-    Refresh1 = item(Debug1, "Refresh1", QStringLiteral("Refresh"));
-    Rebuild1 = item(Debug1, "Rebuild1", QStringLiteral("Rebuild"));
+    Clear1 = named_action(Debug1, "Clear1", QStringLiteral("Clear"));
+    Refresh1 = named_action(Debug1, "Refresh1", QStringLiteral("Refresh"));
+    Rebuild1 = named_action(Debug1, "Rebuild1", QStringLiteral("Rebuild"));
 
     connect(Close1, &QAction::triggered, this, &TFMonthly::Close1Click);
     connect(Back1, &QAction::triggered, this, &TFMonthly::Back1Click);
@@ -350,19 +345,14 @@ void TFMonthly::build_menus() {
 void TFMonthly::build_popup() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& text) {
-        QAction* a = PopupMenu1->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    DrillDown1 = item("DrillDown1", QStringLiteral("&Drill-down group"));
-    ExpandGroup1 = item("ExpandGroup1", QStringLiteral("&Expand group"));
-    CollapseGroup1 = item("CollapseGroup1", QStringLiteral("&Collapse group"));
+    DrillDown1 = named_action(PopupMenu1, "DrillDown1", QStringLiteral("&Drill-down group"));
+    ExpandGroup1 = named_action(PopupMenu1, "ExpandGroup1", QStringLiteral("&Expand group"));
+    CollapseGroup1 = named_action(PopupMenu1, "CollapseGroup1", QStringLiteral("&Collapse group"));
     PopupMenu1->addSeparator();
-    Postings1 = item("Postings1", QStringLiteral("&Postings"));
-    Details1 = item("Details1", QStringLiteral("De&tails"));
+    Postings1 = named_action(PopupMenu1, "Postings1", QStringLiteral("&Postings"));
+    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("De&tails"));
     PopupMenu1->addSeparator();
-    CopyCell1 = item("CopyCell1", QStringLiteral("Copy cell"));
+    CopyCell1 = named_action(PopupMenu1, "CopyCell1", QStringLiteral("Copy cell"));
     connect(DrillDown1, &QAction::triggered, this, &TFMonthly::DrillDown1Click);
     connect(ExpandGroup1, &QAction::triggered, this, &TFMonthly::ExpandGroup1Click);
     connect(CollapseGroup1, &QAction::triggered, this, &TFMonthly::CollapseGroup1Click);

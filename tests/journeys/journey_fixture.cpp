@@ -62,25 +62,7 @@ void Journey::trigger(QWidget* window, const char* name) {
     }
 }
 
-void Journey::on_next_modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, act = std::move(act)] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        } else if (started->elapsed() > 15000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal dialog showed";
-        }
-    });
-    timer->start();
-}
+void Journey::on_next_modal(std::function<void(QWidget*)> act) { forms_testing::on_next_modal(std::move(act)); }
 
 void Journey::enter_currency(const QString& code, const QString& name) {
     trigger(main_form(), "Currencies1");

@@ -20,17 +20,10 @@
 #include "core/store/records.h"
 #include "forms/main/startup.h"
 #include "support/ledger_fixture.h"
+#include "tests/forms/forms_support.h"  // PrintTo for texts, on_next_modal
 
 namespace mintor::forms {
 class TFCtrl;
-}
-
-// Failures show texts as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{';
-    for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
-    *os << " }";
 }
 
 namespace journeys {
