@@ -93,6 +93,11 @@ struct MainHooks {
     std::function<bool(int txnid, int objid, bool flag)> reconcile_pstg;
     std::function<int(int accid, qwel::Date date, qint64 balance)> reconcile_balance;
     std::function<void(int accid, const QString& date)> set_last_reconciled;
+    // The reconciled-balance form on a reconciled balance (type Z) the input form was asked to
+    // edit; true when it changed something.
+    std::function<bool(int txnid)> edit_reconciled_balance;
+    // The statement import window for an external account (0: the user chooses the account).
+    std::function<void(int accid)> import_statement;
     // The transaction search for a description (the account valuation's "History").
     std::function<void(const QString& narrative)> search_narrative;
     // The account search by text of the account lists (type 6: internal accounts).
