@@ -11,6 +11,7 @@
 #include "core/balances/period.h"
 #include "core/balances/rebalance.h"
 #include "core/db/ledgerfile.h"
+#include "core/db/program_places.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
 #include "qwellib/inifile.h"
@@ -89,7 +90,7 @@ int cmd_create_demo(const Options& o) {
     }
 
     QString error;
-    const QString schema = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
+    const QString schema = mintor::find_program_places(QCoreApplication::applicationDirPath()).schema_folder;
     if (!mintor::create_ledger_file(schema, path, o.password, error)) {
         err(error);
         return 1;

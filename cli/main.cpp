@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "core/db/ledgerfile.h"
+#include "core/db/program_places.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "qwellib/inifile.h"
@@ -52,7 +53,7 @@ int create_db(const Options& o) {
     }
     QString path = QFileInfo(o.args[0]).absoluteFilePath();
     QString error;
-    QString schema = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
+    QString schema = mintor::find_program_places(QCoreApplication::applicationDirPath()).schema_folder;
     if (!mintor::create_ledger_file(schema, path, o.password, error)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
@@ -108,6 +109,8 @@ int info(const Options& o, bool upgrade_only) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // installed, the user's mintor.ini is the one in the user's own folder, as for the program
+    qwel::set_program_folder(mintor::find_program_places(QCoreApplication::applicationDirPath()).program_folder);
     QStringList argv_list = app.arguments().mid(1);
     if (argv_list.isEmpty()) {
         std::fputs(kUsage, stderr);

@@ -6,6 +6,7 @@
 
 #include "core/store/accounts.h"
 #include "core/db/config.h"
+#include "core/db/connect_problem.h"
 #include "core/db/dbstatus.h"
 #include "core/db/indexes.h"
 #include "core/store/ids.h"
@@ -125,9 +126,17 @@ bool open_database(Core& core) {
         QSqlError e = d.lastError();
         flash_status(QString());
         QString msg = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        show_msg(QStringLiteral("EDatabaseError") + QStringLiteral("\r\n") + msg);
-        show_msg(QStringLiteral("database open failed - mintor will terminate safely"));
-        show_msg(QStringLiteral("Mintor requires data filename mintor.fdb to be lowercase"));
+        const ConnectProblem problem = classify_connect_error(msg);
+        if (problem != ConnectProblem::Other) {
+            // a server that is not running or will not let the user in: one message that says
+            // what to do, rather than the bare error
+            show_msg(connect_problem_advice(problem, dbfile.absoluteFilePath(), core.program.fb_username, msg) +
+                     QStringLiteral("\n\n") + QStringLiteral("database open failed - mintor will terminate safely"));
+        } else {
+            show_msg(QStringLiteral("EDatabaseError") + QStringLiteral("\r\n") + msg);
+            show_msg(QStringLiteral("database open failed - mintor will terminate safely"));
+            show_msg(QStringLiteral("Mintor requires data filename mintor.fdb to be lowercase"));
+        }
         core.terminating = true;
         stop_application(StopKind::Orderly, 1);
         return fail();

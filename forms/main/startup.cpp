@@ -6,6 +6,7 @@
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
+#include "core/db/first_start.h"
 #include "forms/accounts/accs.h"
 #include "forms/accounts/acsrchr.h"
 #include "forms/accounts/chdets.h"
@@ -119,6 +120,10 @@ bool Program::start(const QString& program_folder, const QString& ledger) {
     QApplication::processEvents();
 
     core_ = new TFCore(program_folder, /*read_ini=*/false);
+    // the installed program's first start: a new default ledger in the user's folder
+    if (places_.installed && ledger.isEmpty() && first_start_needed(core_->core) &&
+        !create_default_ledger(core_->core, places_.schema_folder))
+        return false;
     read_program_ini(core_->core, ledger);
     ctrl_->attach_core(&core_->core);
     QObject::connect(ctrl_, &TFCtrl::database_changed, ctrl_, [this](bool ok) {
@@ -150,10 +155,19 @@ int run_program(int argc, char** argv) {
         return 2;
     }
     QtDialogHost host;
+    // run from the build folder, everything stays beside the program; installed, the user's
+    // files go to a folder of their own
+    const ProgramPlaces places = find_program_places(QCoreApplication::applicationDirPath());
+    QString folder_error;
+    if (places.installed && !make_user_folder(places, folder_error)) {
+        qwel::show_msg(folder_error);
+        return 1;
+    }
     int rc = 1;
     {
         Program program;
-        if (program.start(qwel::program_folder(), args.value(0)) && !host.stop_requested()) {
+        program.use_places(places);
+        if (program.start(places.program_folder, args.value(0)) && !host.stop_requested()) {
             program.main_form()->show();
             rc = app.exec();
         }

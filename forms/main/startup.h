@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/db/program_places.h"
+
 namespace mintor::forms {
 
 class TFCtrl;
@@ -35,6 +37,9 @@ public:
     // program ini chooses); false when the program must end at once (another copy runs, or the
     // open stopped the program).
     bool start(const QString& program_folder, const QString& ledger = QString());
+    // Where the installed program keeps its files; set before start. An installed program on
+    // its first start in a new user folder makes a new default ledger there.
+    void use_places(const ProgramPlaces& places) { places_ = places; }
     TFCtrl* main_form() const { return ctrl_; }
     TFCore* core_form() const { return core_; }
     bool after_open_created() const { return late_created_; }
@@ -47,6 +52,7 @@ private:
     bool late_created_ = false;
     bool locked_ = false;
     QString saved_folder_;
+    ProgramPlaces places_;
 };
 
 // The desktop program's main body, "mintor [LEDGER]"; returns the exit code.

@@ -1,0 +1,49 @@
+#include "core/db/first_start.h"
+
+#include <QFile>
+
+#include "core/db/config.h"
+#include "core/db/connect_problem.h"
+#include "core/db/connection.h"
+#include "core/db/ledgerfile.h"
+#include "qwellib/dialogs.h"
+#include "qwellib/inifile.h"
+
+namespace mintor {
+
+using namespace qwel;
+
+bool first_start_needed(const Core& core) {
+    const QString& f = core.program_folder;
+    return !QFile::exists(f + QStringLiteral("mintor.ini")) && !QFile::exists(f + QStringLiteral("data/mintor.fdb")) &&
+           !QFile::exists(f + QStringLiteral("data/MINTOR.FDB"));
+}
+
+bool create_default_ledger(Core& core, const QString& schema_folder) {
+    if (!get_fb_credentials(core)) return false;
+    const QString path = core.program_folder + QStringLiteral("data/mintor.fdb");
+    flash_status(QStringLiteral("Creating a new ledger ..."));
+    QString error;
+    const bool made = create_ledger_file(schema_folder, path, core.program.fb_password, error);
+    flash_status(QString());
+    if (!made) {
+        show_msg(connect_problem_advice(classify_connect_error(error), path, core.program.fb_username, error));
+        core.terminating = true;
+        stop_application(StopKind::Orderly, 1);
+        return false;
+    }
+    // the name is taken into the ledger when it is first opened
+    IniFile dbini(core.program_folder + QStringLiteral("data/mintordb.ini"));
+    dbini.write_string(QStringLiteral("main"), QStringLiteral("DatabaseName"), QStringLiteral("My ledger"));
+    dbini.save();
+
+    core.program.recent[0] = path;
+    core.program.which_db = 0;
+    save_program_ini(core);
+    // it holds the server's password
+    QFile::setPermissions(core.program_folder + QStringLiteral("mintor.ini"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+}  // namespace mintor
