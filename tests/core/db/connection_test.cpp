@@ -122,7 +122,11 @@ TEST_F(ConnectionTest, CancelledPasswordPromptFailsQuietly) {
 }
 
 TEST_F(ConnectionTest, ConnectFailureGivesThreeMessagesAndStops) {
-    core().program.fb_password = "wrong-password";
+    // a file the server cannot read as a ledger: only the server's words can say what is wrong
+    QFile junk(ledger_path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("not a ledger\n");
+    junk.close();
     EXPECT_FALSE(open_database(core()));
     const QStringList m = host.messages();
     ASSERT_EQ(m.size(), 3) << m.join(" | ").toStdString();
@@ -131,6 +135,19 @@ TEST_F(ConnectionTest, ConnectFailureGivesThreeMessagesAndStops) {
     EXPECT_EQ(m[2], "Mintor requires data filename mintor.fdb to be lowercase");
     EXPECT_EQ(host.stop_requests, 1);
     EXPECT_TRUE(core().db_ini_path.isEmpty());
+}
+
+TEST_F(ConnectionTest, RefusedPasswordIsExplainedInOneMessageAndStops) {
+    core().program.fb_password = "wrong-password";
+    EXPECT_FALSE(open_database(core()));
+    const QStringList m = host.messages();
+    ASSERT_EQ(m.size(), 1) << m.join(" | ").toStdString();
+    EXPECT_TRUE(m[0].contains("refused the user name SYSDBA")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("sudo cat /etc/firebird/3.0/SYSDBA.password"));
+    EXPECT_TRUE(m[0].contains("The server said: Your user name and password are not defined"));
+    EXPECT_TRUE(m[0].endsWith("database open failed - mintor will terminate safely"));
+    EXPECT_EQ(host.stop_requests, 1);
+    EXPECT_FALSE(database_open(core()));
 }
 
 TEST_F(ConnectionTest, OpenAtStartWithoutADatabase) {
