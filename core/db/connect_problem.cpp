@@ -70,7 +70,9 @@ QString connect_problem_advice(ConnectProblem problem, const QString& ledger_pat
     }
     QString text = head;
     if (!todo.isEmpty()) text += nl + nl + todo;
-    text += nl + nl + QStringLiteral("The server said: ") + server_text.trimmed();
+    // the words of the server (or, for a failure of another kind, whatever reported it)
+    text += nl + nl + (problem == ConnectProblem::Other ? QStringLiteral("Details: ") : QStringLiteral("The server said: ")) +
+            server_text.trimmed();
     return text;
 }
 

@@ -20,8 +20,8 @@ enum class ConnectProblem {
 ConnectProblem classify_connect_error(const QString& server_text);
 
 // One message saying what went wrong and what to do about it, ending with the server's own
-// words. ledger_path is the ledger that was being opened or created; user is the user name the
-// program logged in with.
+// words (for Other, the failure's own report). ledger_path is the ledger that was being
+// opened or created; user is the user name the program logged in with.
 QString connect_problem_advice(ConnectProblem problem, const QString& ledger_path, const QString& user,
                                const QString& server_text);
 

@@ -126,7 +126,8 @@ TEST(ConnectProblem, ServerTextsAreSortedAndTheAdviceSaysWhatToDo) {
         const QString advice = connect_problem_advice(c.problem, ledger, QStringLiteral("SYSDBA"), text);
         EXPECT_TRUE(advice.contains(QString::fromUtf8(c.advice_part))) << advice.toStdString();
         // the server's own words are always there
-        EXPECT_TRUE(advice.endsWith(QStringLiteral("The server said: ") + text.trimmed())) << advice.toStdString();
+        const QString lead = c.problem == ConnectProblem::Other ? QStringLiteral("Details: ") : QStringLiteral("The server said: ");
+        EXPECT_TRUE(advice.endsWith(lead + text.trimmed())) << advice.toStdString();
     }
     EXPECT_TRUE(connect_problem_advice(ConnectProblem::NoFileAccess, ledger, "SYSDBA", "x")
                     .contains("/home/ann/.local/share/mintor/data"));
