@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include "core/db/config.h"
 #include "core/db/connection.h"
 #include "core/db/program_places.h"
 #include "forms/main/fcore.h"
@@ -91,8 +92,11 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
         Program again;
         ASSERT_TRUE(start(again)) << host.messages().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(again.core_form()->core.current_path, ledger);
+        // saved again at exit, it stays the user's alone
+        mintor::save_program_ini(again.core_form()->core);
     }
     EXPECT_EQ(host.questions().size(), asked);
+    EXPECT_EQ(QFileInfo(user + QStringLiteral("mintor.ini")).permissions() & 0x0077, 0);
 }
 
 TEST_F(FirstStartTest, ARefusedPasswordIsExplainedAndLeavesNothingBehind) {
