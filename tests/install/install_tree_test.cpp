@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/db/program_places.h"
 
@@ -75,6 +76,23 @@ TEST(InstallTree, FilesAtTheirPathsAndTheProgramFindsItsScriptUnderThePrefix) {
     EXPECT_TRUE(places.installed);
     EXPECT_EQ(places.schema_folder, p + "share/mintor/schema/");
     EXPECT_EQ(places.program_folder, p + "xdg/mintor/");
+
+    // The installed program itself, started offscreen: it makes the user's folder and takes its
+    // lock there, then waits at its first question (the Firebird user name), where it is stopped.
+    QProcessEnvironment program_env = QProcessEnvironment::systemEnvironment();
+    program_env.insert("XDG_DATA_HOME", p + "xdg");
+    program_env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(program_env);
+    program.start(p + "bin/mintor", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 300 && !QFile::exists(p + "xdg/mintor/LOCK.TXT"); ++i) QThread::msleep(100);
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(QFile::exists(p + "xdg/mintor/LOCK.TXT"));
+    EXPECT_TRUE(QFileInfo(p + "xdg/mintor/data").isDir());
+    EXPECT_FALSE(QFile::exists(p + "bin/LOCK.TXT"));
+    EXPECT_FALSE(QFile::exists(p + "bin/mintor.ini"));
 }
 
 TEST(DebianPackage, ControlFieldsAndContents) {
