@@ -24,7 +24,8 @@ bool create_default_ledger(Core& core, const QString& schema_folder) {
     const QString path = core.program_folder + QStringLiteral("data/mintor.fdb");
     flash_status(QStringLiteral("Creating a new ledger ..."));
     QString error;
-    const bool made = create_ledger_file(schema_folder, path, core.program.fb_password, error);
+    const bool made = create_ledger_file(schema_folder, path, core.program.fb_password, error,
+                                         core.program.fb_username);
     flash_status(QString());
     if (!made) {
         show_msg(connect_problem_advice(classify_connect_error(error), path, core.program.fb_username, error));

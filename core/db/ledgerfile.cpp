@@ -13,7 +13,7 @@
 namespace mintor {
 
 bool create_ledger_file(const QString& schema_folder, const QString& path, const QString& password,
-                        QString& error) {
+                        QString& error, const QString& user) {
     QString script = schema_folder;
     if (!script.endsWith(QLatin1Char('/'))) script += QLatin1Char('/');
     script += QStringLiteral("create-ledger");
@@ -24,6 +24,7 @@ bool create_ledger_file(const QString& schema_folder, const QString& path, const
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty()) env.insert(QStringLiteral("MINTOR_FB_PASSWORD"), password);
+    if (!user.isEmpty()) env.insert(QStringLiteral("MINTOR_FB_USER"), user);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("bash"), {script, QFileInfo(path).absoluteFilePath()});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

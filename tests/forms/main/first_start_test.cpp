@@ -99,16 +99,26 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
     EXPECT_EQ(QFileInfo(user + QStringLiteral("mintor.ini")).permissions() & 0x0077, 0);
 }
 
-TEST_F(FirstStartTest, ARefusedPasswordIsExplainedAndLeavesNothingBehind) {
-    host.answer(QStringLiteral("SYSDBA"));
-    host.answer(QStringLiteral("not-the-password"));
-    Program program;
-    EXPECT_FALSE(start(program));
-    const QStringList m = host.messages();
-    ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(m[0].contains(QStringLiteral("refused the user name SYSDBA"))) << m[0].toStdString();
-    EXPECT_TRUE(m[0].contains(QStringLiteral("sudo cat /etc/firebird/3.0/SYSDBA.password")));
-    EXPECT_EQ(host.stop_requests, 1);
-    EXPECT_FALSE(QFile::exists(user + QStringLiteral("data/mintor.fdb")));
-    EXPECT_FALSE(QFile::exists(user + QStringLiteral("mintor.ini")));
+TEST_F(FirstStartTest, RefusedCredentialsAreExplainedAndLeaveNothingBehind) {
+    struct Case {
+        QString user, password;
+    };
+    // a wrong password, and the right password with a user name the server does not know (the
+    // ledger is made by the user given, not quietly by SYSDBA)
+    const Case cases[] = {{QStringLiteral("SYSDBA"), QStringLiteral("not-the-password")},
+                          {QStringLiteral("NOBODY"), testing_support::fb_password()}};
+    for (const Case& c : cases) {
+        testing_support::ScriptedHost case_host;
+        case_host.answer(c.user);
+        case_host.answer(c.password);
+        Program program;
+        EXPECT_FALSE(start(program));
+        const QStringList m = case_host.messages();
+        ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(m[0].contains(QStringLiteral("refused the user name ") + c.user)) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QStringLiteral("sudo cat /etc/firebird/3.0/SYSDBA.password")));
+        EXPECT_EQ(case_host.stop_requests, 1);
+        EXPECT_FALSE(QFile::exists(user + QStringLiteral("data/mintor.fdb"))) << c.user.toStdString();
+        EXPECT_FALSE(QFile::exists(user + QStringLiteral("mintor.ini"))) << c.user.toStdString();
+    }
 }
