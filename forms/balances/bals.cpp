@@ -61,7 +61,8 @@ TFBals::TFBals(QWidget* parent) : QMainWindow(parent) {
     build_popup();
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
-    resize(std::min(1240, screen.width() - 20), std::min(620, screen.height() - 60));
+    // every column at the default font where the screen allows it
+    resize(std::min(1400, screen.width() - 20), std::min(620, screen.height() - 60));
     restore_form_geometry(this);
     if (!FBals) FBals = this;
 

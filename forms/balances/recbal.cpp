@@ -174,6 +174,7 @@ bool Tfrecbal::load(int txnid) {
 
 bool Tfrecbal::edit_reconciled_balance(int txnid) {
     if (!load(txnid)) return false;
+    resize(minimumWidth(), sizeHint().height());  // compact: two boxes and two buttons
     Timer1->start();
     return show_modal_near_pointer(this) == QDialog::Accepted;
 }
