@@ -164,6 +164,7 @@ void TFBals::build_widgets() {
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->installEventFilter(this);
     DBGrid1->setToolTip(QStringLiteral("One-click select : click once for drill-down / postings"));
 
     Panel1 = new QLabel(central);
@@ -372,19 +373,32 @@ void TFBals::build_popup() {
     connect(Collapse1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
 }
 
-void TFBals::keyPressEvent(QKeyEvent* e) {
+bool TFBals::handle_key(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         CancelBtn->click();
-        return;
+        return true;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Button1->click();
+        return true;
     }
     // typed characters go to the jump box
     const QString t = e->text();
     if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         Edit1->setFocus();
         Edit1->insert(t);
-        return;
+        return true;
     }
-    QMainWindow::keyPressEvent(e);
+    return false;
+}
+
+void TFBals::keyPressEvent(QKeyEvent* e) {
+    if (!handle_key(e)) QMainWindow::keyPressEvent(e);
+}
+
+bool TFBals::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress && handle_key(static_cast<QKeyEvent*>(e))) return true;
+    return QMainWindow::eventFilter(watched, e);
 }
 
 }  // namespace mintor::forms

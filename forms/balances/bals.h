@@ -123,8 +123,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The grid's keys: Enter drills down, Esc goes back or closes, typed characters go to
+    // the jump box.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool handle_key(QKeyEvent* e);
     void build_widgets();
     void build_menus();
     void build_popup();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 #include "core/balances/rebalance.h"
 #include "core/db/runstate.h"
@@ -233,10 +234,22 @@ TEST_F(BalsFormTest, ExportTitleAndJumpBox) {
     EXPECT_EQ(lines[0], form->export_title());
     EXPECT_TRUE(lines.join("\n").contains("Salary"));
     delete clipboard_window();
-    form->Edit1->setText("sa");
+    // typed on the grid, the characters go to the jump box
+    QTest::keyClicks(form->DBGrid1, "sa");
+    EXPECT_EQ(form->Edit1->text(), "sa");
     EXPECT_EQ(form->rows()[size_t(form->current_row())].name, "Salary");
     form->Edit1->setText("sav");
     EXPECT_EQ(form->rows()[size_t(form->current_row())].name, "Savings");
+    // Enter on the grid drills down; Esc goes back, then closes
+    form->show();
+    form->Edit1->clear();
+    go("Household");
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(form->current_group(), household);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_EQ(form->current_group(), 0);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(BalsFormTest, RegroupSelectionAndAll) {
