@@ -180,8 +180,8 @@ void TFBals::fill_grid() {
         keys.push_back(r.id);
     }
     Query1->set_rows(std::move(texts), std::move(keys));
-    Query1->setHeaderData(int(BalsCol::Name), Qt::Horizontal,
-                          path_display ? QStringLiteral("Group : Account") : QStringLiteral("Account name          "));
+    Query1->set_column_title(int(BalsCol::Name), path_display ? QStringLiteral("Group : Account")
+                                                              : QStringLiteral("Account name          "));
 }
 
 bool TFBals::column_visible(BalsCol col) const {

@@ -293,5 +293,47 @@ TEST_F(BalsFormTest, RegroupSelectionAndAll) {
     EXPECT_TRUE(host.said("An Account Group must not contain itself"));
 }
 
+TEST_F(BalsFormTest, AForeignCurrencyOffersItsBaseEquivalent) {
+    TxnEntry e;
+    e.rec = txn('P', usd_bank, shop, food, 2500, {2024, 3, 2}, "USD");
+    e.rec.val = 2000;
+    ASSERT_EQ(save_entered_txn(core(), e), EntrySave::Saved);
+    ASSERT_TRUE(rebalance(core()));
+    core().run.bals_ccy = "USD";
+    form->show_balances(1);
+    EXPECT_TRUE(form->NativeRdio->isHidden()) << "not before the movements are shown";
+    show_amounts();
+    EXPECT_FALSE(form->NativeRdio->isHidden());
+    EXPECT_EQ(form->NativeRdio->text(), "native USD");
+    EXPECT_EQ(form->BaseRdio->text(), "GBP equivalent");
+    EXPECT_EQ(form->windowTitle(), "External Account balances/movements in currency USD");
+    EXPECT_EQ(names(), QStringList{"Dollar account"});
+    EXPECT_EQ(cell("Dollar account", BalsCol::Payments), "-25.00");
+    form->BaseRdio->click();
+    EXPECT_EQ(cell("Dollar account", BalsCol::Payments), "-20.00");
+    form->NativeRdio->click();
+    EXPECT_EQ(cell("Dollar account", BalsCol::Payments), "-25.00");
+}
+
+TEST_F(BalsFormTest, FavoritesAndShowAllListEveryObjectByName) {
+    ASSERT_TRUE(rebalance(core()));
+    sql("update account set fav = 1 where id in (" + QString::number(crisps) + ", " + QString::number(salary) + ")");
+    form->show_balances(6);
+    show_amounts();
+    form->Favorites1->trigger();
+    EXPECT_FALSE(form->ValsBtn->isEnabled());
+    EXPECT_FALSE(form->amounts_shown());
+    EXPECT_FALSE(form->Grouped1->isChecked());
+    EXPECT_EQ(names(), (QStringList{"Crisps", "Salary"}));
+    EXPECT_EQ(form->cell(0, BalsCol::Name), "Household : Meals : Snacks : Crisps");
+    form->ShowAll1->trigger();
+    EXPECT_TRUE(form->All1->isChecked());
+    EXPECT_EQ(names(), (QStringList{"Bills", "Crisps", "Eating out", "Fees", "Food", "Groceries", "Salary", "Savings"}));
+    EXPECT_EQ(form->Query1->headerData(int(BalsCol::Name), Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Group : Account");
+    form->Recent1->trigger();
+    EXPECT_TRUE(form->ValsBtn->isEnabled());
+}
+
 }  // namespace
 }  // namespace analysis_testing

@@ -212,5 +212,21 @@ TEST_F(RecbalFormTest, TheFormSavesOnlyWhatReads) {
     EXPECT_FALSE(recbal->load(int(query_int64(core(), "select min(id) from txn", 0))));
 }
 
+TEST_F(RecbalFormTest, UnreconcilingAnOlderBalanceKeepsTheNewerDate) {
+    pay(1000, {2024, 2, 1});
+    const int older = reconcile_balance(core(), bank, {2024, 2, 1}, -1000);
+    pay(500, {2024, 2, 5});
+    ASSERT_GT(reconcile_balance(core(), bank, {2024, 2, 5}, -1500), 0);
+    commit_work(core());
+    list->open_postings(bank);
+    list->AllRB->click();
+    list->go_to_row(row_of(older));
+    host.answer_yes();
+    list->PopupMenu1Popup();
+    action("UnreconcileBalance1")->trigger();
+    EXPECT_EQ(row_of(older), -1);
+    EXPECT_EQ(reconciled(bank), "2024-02-05");
+}
+
 }  // namespace
 }  // namespace posting_testing
