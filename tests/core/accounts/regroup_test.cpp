@@ -101,5 +101,23 @@ TEST_F(RegroupTest, RefusedWhileFrozen) {
     EXPECT_EQ(parent(bills), household);
 }
 
+TEST_F(RegroupTest, AGroupOpenedTooLateIsBackDatedOnlyWhenAgreed) {
+    sql("update account set opendate = 20240201 where id = " + QString::number(other));
+    sql("update account set opendate = 20230101 where id = " + QString::number(bills));
+    host.answer_yes();  // regroup
+    host.answer_no();   // back-date
+    RegroupOutcome out = regroup_objects(core(), {bills}, other);
+    EXPECT_EQ(out.refused, 1);
+    EXPECT_EQ(parent(bills), household);
+    EXPECT_EQ(acc(other).opendate, (qwel::Date{2024, 2, 1}));
+    host.clear();
+    host.answer_yes(2);
+    out = regroup_objects(core(), {bills}, other);
+    EXPECT_EQ(out.moved, 1);
+    EXPECT_TRUE(host.questions().last().endsWith("opened too late for Account / Sub-Group \"Bills\" - back-date?"))
+        << host.questions().join("|").toStdString();
+    EXPECT_EQ(acc(other).opendate, (qwel::Date{2023, 1, 1}));
+}
+
 }  // namespace
 }  // namespace analysis_testing
