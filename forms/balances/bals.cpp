@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,7 +39,6 @@ QLabel* total_label(QWidget* parent, const char* name) {
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    l->setMinimumWidth(110);
     return l;
 }
 
@@ -169,27 +168,20 @@ void TFBals::build_widgets() {
 
     Panel1 = new QLabel(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    BfdTotLbl = total_label(central, "BfdTotLbl");
-    PaytsTotLbl = total_label(central, "PaytsTotLbl");
-    RcptsTotLbl = total_label(central, "RcptsTotLbl");
-    TfrsTotLbl = total_label(central, "TfrsTotLbl");
-    NetTotLbl = total_label(central, "NetTotLbl");
-    BalTotLbl = total_label(central, "BalTotLbl");
-    auto* totals = new QGridLayout;
-    const std::pair<const char*, QLabel*> cells[] = {{"Period b/fd", BfdTotLbl}, {"Payments", PaytsTotLbl},
-                                                     {"Receipts", RcptsTotLbl}, {"Transfers", TfrsTotLbl},
-                                                     {"Net", NetTotLbl},        {"Balance", BalTotLbl}};
-    totals->addWidget(Panel1, 1, 0);
-    int col = 1;
-    for (const auto& [title, lbl] : cells) {
-        auto* head = new QLabel(QString::fromLatin1(title), central);
-        head->setAlignment(Qt::AlignRight);
-        head->setObjectName(lbl->objectName() + QStringLiteral("Head"));
-        totals->addWidget(head, 0, col);
-        totals->addWidget(lbl, 1, col);
-        ++col;
-    }
-    totals->setColumnStretch(0, 1);
+    // the totals, each under its column
+    TotStrip = new QWidget(central);
+    TotStrip->setObjectName(QStringLiteral("TotStrip"));
+    BfdTotLbl = total_label(TotStrip, "BfdTotLbl");
+    PaytsTotLbl = total_label(TotStrip, "PaytsTotLbl");
+    RcptsTotLbl = total_label(TotStrip, "RcptsTotLbl");
+    TfrsTotLbl = total_label(TotStrip, "TfrsTotLbl");
+    NetTotLbl = total_label(TotStrip, "NetTotLbl");
+    BalTotLbl = total_label(TotStrip, "BalTotLbl");
+    TotStrip->setFixedHeight(BfdTotLbl->sizeHint().height() + 4);
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &TFBals::place_totals);
+    connect(header, &QHeaderView::geometriesChanged, this, &TFBals::place_totals);
+    connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFBals::place_totals);
 
     Button1 = new QPushButton(QStringLiteral("Drill-down"), central);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -199,13 +191,15 @@ void TFBals::build_widgets() {
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->hide();
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(totals, 1);
-    buttons->addWidget(Button1, 0, Qt::AlignBottom);
+    buttons->addWidget(Panel1, 1);
+    buttons->addWidget(Button1);
 
     auto* v = new QVBoxLayout(central);
     v->addLayout(top);
     v->addLayout(path_row);
     v->addWidget(DBGrid1, 1);
+    v->setSpacing(4);
+    v->addWidget(TotStrip);
     v->addLayout(buttons);
 
     setTabOrder(DBGrid1, Edit1);
@@ -371,6 +365,22 @@ void TFBals::build_popup() {
     connect(Delete1, &QAction::triggered, this, &TFBals::delete_object);
     connect(Expand1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
     connect(Collapse1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
+}
+
+void TFBals::place_totals() {
+    const std::pair<BalsCol, QLabel*> cells[] = {{BalsCol::PeriodBfd, BfdTotLbl}, {BalsCol::Payments, PaytsTotLbl},
+                                                 {BalsCol::Receipts, RcptsTotLbl}, {BalsCol::Transfers, TfrsTotLbl},
+                                                 {BalsCol::Net, NetTotLbl},         {BalsCol::Balance, BalTotLbl}};
+    const int left = DBGrid1->viewport()->geometry().left();
+    const int right = DBGrid1->viewport()->geometry().right();
+    for (const auto& [col, lbl] : cells) {
+        const int c = int(col);
+        const int x = left + DBGrid1->columnViewportPosition(c);
+        const int w = DBGrid1->columnWidth(c);
+        const bool on = column_visible(col) && !DBGrid1->isColumnHidden(c) && x >= left && x + w <= right + 1;
+        lbl->setVisible(on);
+        if (on) lbl->setGeometry(x, 2, w - 4, TotStrip->height() - 4);
+    }
 }
 
 bool TFBals::handle_key(QKeyEvent* e) {

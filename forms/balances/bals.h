@@ -82,6 +82,7 @@ public:
     QRadioButton* NativeRdio;
     QRadioButton* BaseRdio;
     QLabel* Panel1;          // row count
+    QWidget* TotStrip;       // the totals, each under its column
     QLabel* BfdTotLbl;
     QLabel* PaytsTotLbl;
     QLabel* RcptsTotLbl;
@@ -135,6 +136,7 @@ private:
     void fill_grid();
     void apply_columns();
     void show_totals();
+    void place_totals();
     void check_group_totals();
     void jump();
     void filter_chosen();

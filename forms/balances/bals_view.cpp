@@ -194,16 +194,7 @@ bool TFBals::column_visible(BalsCol col) const {
 
 void TFBals::apply_columns() {
     for (int i = 0; i < int(BalsCol::Count); ++i) DBGrid1->setColumnHidden(i, !column_visible(BalsCol(i)));
-    TfrsTotLbl->setVisible(column_visible(BalsCol::Transfers));
-    findChild<QLabel*>(QStringLiteral("TfrsTotLblHead"))->setVisible(column_visible(BalsCol::Transfers));
-    for (QLabel* l : {BfdTotLbl, BalTotLbl}) {
-        l->setVisible(balances_shown_);
-        findChild<QLabel*>(l->objectName() + QStringLiteral("Head"))->setVisible(balances_shown_);
-    }
-    for (QLabel* l : {PaytsTotLbl, RcptsTotLbl, NetTotLbl}) {
-        l->setVisible(movements_shown_);
-        findChild<QLabel*>(l->objectName() + QStringLiteral("Head"))->setVisible(movements_shown_);
-    }
+    place_totals();
 }
 
 void TFBals::show_totals() {
