@@ -283,7 +283,7 @@ void TFBals::PdBtnClick() {
     const Period before{c->run.from, c->run.to};
     MainHooks& h = main_hooks();
     if (!call_hook(h.period_form, QStringLiteral("Period"))) return;
-    if (before == Period{c->run.from, c->run.to} && !c->run.rebal_needed) {
+    if (before == Period{c->run.from, c->run.to}) {  // cancelled or closed: nothing changed
         DBGrid1->setFocus();
         return;
     }

@@ -335,5 +335,27 @@ TEST_F(BalsFormTest, FavoritesAndShowAllListEveryObjectByName) {
     EXPECT_TRUE(form->ValsBtn->isEnabled());
 }
 
+TEST_F(BalsFormTest, ThePeriodButtonRebalancesForANewPeriod) {
+    ASSERT_TRUE(rebalance(core()));
+    form->show_balances(6);
+    show_amounts();
+    MainHooks& h = main_hooks();
+    int shown = 0;
+    h.period_form = [&] { ++shown; };  // closed without a change
+    form->PdBtn->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(cell("Salary", BalsCol::Receipts), "+500.00");
+    h.period_form = [&] {  // OK with February only
+        set_period(core(), {2024, 2, 1}, {2024, 2, 27});
+        set_rebalance_needed(core(), true);
+    };
+    form->PdBtn->click();
+    EXPECT_FALSE(core().run.rebal_needed);
+    EXPECT_EQ(form->PdBtn->text(), "  Period 2024-02-01 to 2024-02-27");
+    EXPECT_EQ(cell("Salary", BalsCol::Receipts), "") << "not listed: nothing in the period";
+    EXPECT_EQ(row_of("Salary"), -1);
+    h.period_form = nullptr;
+}
+
 }  // namespace
 }  // namespace analysis_testing
