@@ -237,7 +237,7 @@ void TFBals::build_widgets() {
         drill_down();
     });
     connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        update_popup();
+        PopupMenu1Popup();
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
 }

@@ -67,6 +67,8 @@ public:
     bool column_visible(BalsCol col) const;
     QString export_title() const;
     BalsRequest request() const;
+    // Sets the popup's entries for the current row (done as the popup opens).
+    void PopupMenu1Popup();
 
     QTableView* DBGrid1;
     RowsModel* Query1;
@@ -141,7 +143,6 @@ private:
     void jump();
     void filter_chosen();
     void favorites_chosen();
-    void update_popup();
     void details();
     void close_object();
     void delete_object();

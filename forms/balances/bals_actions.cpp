@@ -33,7 +33,7 @@ bool keeps_balance(int type2) { return type2 == kTypeExternal || type2 == kTypeC
 
 }  // namespace
 
-void TFBals::update_popup() {
+void TFBals::PopupMenu1Popup() {
     const BalsRow* r = current();
     const bool grp = r && r->isgrp;
     DrillDown1->setEnabled(grp);

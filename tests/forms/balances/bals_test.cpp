@@ -357,5 +357,56 @@ TEST_F(BalsFormTest, ThePeriodButtonRebalancesForANewPeriod) {
     h.period_form = nullptr;
 }
 
+TEST_F(BalsFormTest, DetailsNewAndDeleteFromTheView) {
+    ASSERT_TRUE(rebalance(core()));
+    MainHooks& h = main_hooks();
+    form->show_balances(6);
+    show_amounts();
+    // details: the figures may have changed, so the amounts are hidden
+    int detailed = 0;
+    h.acc_details = [&](int id) {
+        detailed = id;
+        return true;
+    };
+    go("Salary");
+    form->PopupMenu1Popup();
+    EXPECT_EQ(form->Details1->text(), "Account details");
+    form->Details1->trigger();
+    EXPECT_EQ(detailed, salary);
+    EXPECT_FALSE(form->amounts_shown());
+    EXPECT_EQ(form->rows()[size_t(form->current_row())].name, "Salary");
+    go("Household");
+    form->PopupMenu1Popup();
+    EXPECT_EQ(form->Details1->text(), "Group details");
+    EXPECT_TRUE(form->DrillDown1->isEnabled());
+    EXPECT_FALSE(form->AccPostings1->isEnabled());
+    // a new account, named from the jump box; one made outside this group is reported
+    int made = 0;
+    h.new_acc = [&](int type, const QString& name) {
+        EXPECT_EQ(type, 6);
+        made = add_acc(kTypePot, name);
+        return made;
+    };
+    form->Edit1->setText("Rainy day");
+    form->NewAccount1->trigger();
+    EXPECT_EQ(form->rows()[size_t(form->current_row())].name, "Rainy day");
+    form->Edit1->clear();
+    go("Household");
+    form->drill_down();
+    host.clear();
+    form->NewAccount1->trigger();
+    EXPECT_TRUE(host.said("New account added ok but not in this group or filter"));
+    // delete the unused pot: the account's questions, then "Refresh display?"
+    form->back_to_parent();
+    go("Rainy day");
+    host.clear();
+    host.set_default_answer(true);
+    form->Delete1->trigger();
+    EXPECT_TRUE(host.questions().contains("Refresh display?")) << host.questions().join("|").toStdString();
+    EXPECT_EQ(row_of("Rainy day"), -1);
+    h.acc_details = nullptr;
+    h.new_acc = nullptr;
+}
+
 }  // namespace
 }  // namespace analysis_testing
