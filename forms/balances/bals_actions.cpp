@@ -45,7 +45,8 @@ void TFBals::PopupMenu1Popup() {
     const QModelIndex i = DBGrid1->currentIndex();
     CopyCell1->setText(QStringLiteral("Copy cell  ") + (i.isValid() ? Query1->text(i.row(), i.column()) : QString()));
     CopyCell1->setEnabled(i.isValid());
-    const bool sweepable = r && !grp && keeps_balance(r->type2) && balances_shown_;
+    // the balance in the account's own currency, not its base equivalent
+    const bool sweepable = r && !grp && keeps_balance(r->type2) && balances_shown_ && !request().base_equivalent;
     Sweep1->setVisible(kind_ != 4);
     Sweep1->setEnabled(sweepable);
     Sweep1->setText(QStringLiteral("Sweep balance  ") + (sweepable ? format_amount(bals_balance(*r, kind_)) : QString()));
@@ -90,7 +91,7 @@ void TFBals::delete_object() {
 void TFBals::sweep() {
     Core* c = core();
     const BalsRow* r = current();
-    if (!c || !r || !balances_shown_ || r->isgrp || !keeps_balance(r->type2)) return;
+    if (!c || !r || !balances_shown_ || r->isgrp || !keeps_balance(r->type2) || request().base_equivalent) return;
     const int id = r->id;
     MainHooks& h = main_hooks();
     SweepCalls calls;
