@@ -58,6 +58,11 @@
 #include "forms/reports/monthly.h"
 #include "forms/upkeep/repair.h"
 #include "forms/reports/search.h"
+// balances view and reconciliation
+#include "core/balances/reconcile.h"
+#include "core/db/sql.h"
+#include "forms/balances/bals.h"
+#include "forms/balances/recbal.h"
 #include "forms/reports/searchr.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -190,6 +195,24 @@ QWidget* show_window(Core& core, const QString& request) {
         FRpr->show_healthcheck();
         return FRpr;
     }
+    // the balances view of a kind with its amounts, at the top level or inside its first group
+    if (kind == QLatin1String("bals") || kind == QLatin1String("bals-group")) {
+        if (!FBals) return nullptr;
+        if (core.run.rebal_needed) rebalance(core);  // as "Rebalance now" would
+        core.run.bals_ccy = core.run.base_ccy;  // the home currency, whatever was looked at before
+        FBals->show_balances(id);
+        FBals->show();
+        FBals->ValsBtn->click();
+        if (kind == QLatin1String("bals-group")) {
+            for (size_t i = 0; i < FBals->rows().size(); ++i)
+                if (FBals->rows()[i].isgrp) {
+                    FBals->posn_at(FBals->rows()[i].id);
+                    FBals->drill_down();
+                    break;
+                }
+        }
+        return FBals->isVisible() ? FBals : nullptr;
+    }
     const QString text = request.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("search")) {
         show_txn_search(core);
@@ -229,7 +252,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
-                   "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT...\n",
+                   "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
+                   "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID...\n",
                    stderr);
         return 2;
     }
@@ -243,6 +267,28 @@ int main(int argc, char** argv) {
         bool shot = false;
         if (shoot_dialog(*app_core(), request, out, shot)) {
             if (!shot) rc = 1;
+            continue;
+        }
+        if (request.startsWith(QLatin1String("recbal:"))) {
+            // a reconciled balance of the account at its last posting's day, in its form (modal)
+            Core& core = *app_core();
+            const int accid = request.section(QLatin1Char(':'), 1, 1).toInt();
+            const int day = int(query_int64(core, QStringLiteral("select max(pstgdate) from pstg where objid = ") +
+                                                      QString::number(accid), 0));
+            const qint64 bal = query_int64(core, QStringLiteral("select sum(amt) from pstg where objid = ") +
+                                                     QString::number(accid), 0);
+            const int z = day > 0 ? reconcile_balance(core, accid, qwel::int_to_date(day), bal) : 0;
+            bool saved = false;
+            QTimer::singleShot(800, [&] {
+                if (!Frecbal || !Frecbal->isVisible()) return;
+                saved = Frecbal->grab().save(out + QStringLiteral("recbal.png"));
+                Frecbal->reject();
+            });
+            if (z > 0 && Frecbal) Frecbal->edit_reconciled_balance(z);
+            if (!saved) {
+                std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+                rc = 1;
+            }
             continue;
         }
         if (request.startsWith(QLatin1String("inpacc:"))) {
@@ -272,7 +318,8 @@ int main(int argc, char** argv) {
         }
         settle();
         QString name = request.section(QLatin1Char(':'), 0, 0);
-        if (name == QLatin1String("accs")) name += QLatin1Char('-') + request.section(QLatin1Char(':'), 1, 1);
+        if (name == QLatin1String("accs") || name.startsWith(QLatin1String("bals")))
+            name += QLatin1Char('-') + request.section(QLatin1Char(':'), 1, 1);
         const QString file = out + name + QStringLiteral(".png");
         if (!w->grab().save(file)) {
             std::fprintf(stderr, "mintor-shots: cannot write %s\n", qUtf8Printable(file));

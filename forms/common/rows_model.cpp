@@ -44,6 +44,12 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void RowsModel::set_column_title(int column, const QString& title) {
+    if (column < 0 || column >= int(columns_.size()) || columns_[size_t(column)].title == title) return;
+    columns_[size_t(column)].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size())) return {};
     const RowsColumn& c = columns_[size_t(section)];

@@ -28,6 +28,8 @@ public:
     // The first row whose key equals key, -1 when none.
     int row_of(const QVariant& key) const;
     QString text(int row, int column) const;
+    // Changes a column's title (the balances view's name column in path display).
+    void set_column_title(int column, const QString& title);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

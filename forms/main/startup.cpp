@@ -32,6 +32,9 @@
 #include "forms/main/qthost.h"
 #include "forms/balances/pstgs.h"
 #include "forms/balances/rebal.h"
+// balances view and reconciliation
+#include "forms/balances/bals.h"
+#include "forms/balances/recbal.h"
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
 #include "forms/currencies/ccydets.h"
@@ -93,6 +96,9 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFSearch", [] { return new TFSearch; }},
         {"TFSearchR", [] { return new TFSearchR; }},
         {"TFinpacc", [] { return new TFinpacc; }},
+        // balances view and reconciliation
+        {"TFBals", [] { return new TFBals; }},
+        {"Tfrecbal", [] { return new Tfrecbal; }},
     };
     return list;
 }

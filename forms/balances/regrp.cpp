@@ -1,0 +1,119 @@
+#include "forms/balances/regrp.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/accounts/regroup.h"
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
+#include "core/store/accounts.h"
+#include "forms/common/mydbgridb.h"
+#include "forms/common/placement.h"
+#include "forms/main/fcore.h"
+#include "qwellib/dialogs.h"
+
+namespace mintor::forms {
+
+using namespace qwel;
+
+TFRegrp::TFRegrp(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRegrp"));
+    setWindowTitle(QStringLiteral("Regroup"));
+
+    auto* list_lbl = new QLabel(QStringLiteral("Accounts / Groups for regrouping "), this);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    list_lbl->setBuddy(ListBox1);
+    auto* grp_lbl = new QLabel(QStringLiteral("New parent Group"), this);
+    GrpCombo = new QComboBox(this);
+    GrpCombo->setObjectName(QStringLiteral("GrpCombo"));
+    GrpCombo->setMinimumWidth(260);
+    grp_lbl->setBuddy(GrpCombo);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(CancelBtn);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(list_lbl);
+    top->addWidget(ListBox1, 1);
+    top->addWidget(grp_lbl);
+    top->addWidget(GrpCombo);
+    top->addLayout(buttons);
+    resize(420, 380);
+
+    setTabOrder(GrpCombo, Button1);
+    setTabOrder(Button1, CancelBtn);
+    setTabOrder(CancelBtn, ListBox1);
+
+    connect(Button1, &QPushButton::clicked, this, &TFRegrp::Button1Click);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    if (forms_ini_open()) restore_form_geometry(this);
+}
+
+TFRegrp::~TFRegrp() {
+    if (forms_ini_open()) save_form_geometry(this);
+}
+
+Core* TFRegrp::core() const { return core_ ? core_ : app_core(); }
+
+bool TFRegrp::load(const std::vector<int>& ids, int group_type2) {
+    Core* c = core();
+    if (!c || ids.empty()) return false;
+    ids_ = ids;
+    moved_ = false;
+    ListBox1->clear();
+    for (int id : ids) {
+        Tacc a;
+        const QString name = read_acc(*c, id, a) ? (a.path + QStringLiteral(" ") + a.name).trimmed() : QString::number(id);
+        ListBox1->addItem(name);
+    }
+    try {
+        groups_ = acc_picker_items(*c, group_type2, false);
+    } catch (const DbError& e) {
+        show_msg(e.report());
+        return false;
+    }
+    GrpCombo->clear();
+    for (const AccPickerItem& g : groups_) GrpCombo->addItem(g.text, g.id);
+    GrpCombo->setCurrentIndex(0);
+    GrpCombo->setFocus();
+    return true;
+}
+
+bool TFRegrp::regroup(const std::vector<int>& ids, int group_type2) {
+    if (!load(ids, group_type2)) return false;
+    show_modal_near_pointer(this);
+    return moved_;
+}
+
+bool TFRegrp::choose_group(int grpid) {
+    const int i = GrpCombo->findData(grpid);
+    if (i < 0) return false;
+    GrpCombo->setCurrentIndex(i);
+    return true;
+}
+
+void TFRegrp::Button1Click() {
+    Core* c = core();
+    if (!c) return;
+    const int parent = GrpCombo->currentData().toInt();
+    const RegroupOutcome out = regroup_objects(*c, ids_, parent);
+    if (!out.asked_yes) return;
+    commit_work(*c);
+    moved_ = out.moved > 0;
+    accept();
+}
+
+}  // namespace mintor::forms
