@@ -52,6 +52,17 @@ void mark_reconciled(Core& core, int txnid, int accid) {
                        .arg(txnid)
                        .arg(accid));
 }
+
+// The account's postings of the transactions, marked reconciled a few hundred at a time.
+void mark_all_reconciled(Core& core, const QList<int>& txnids, int accid) {
+    for (qsizetype from = 0; from < txnids.size(); from += 500) {
+        QStringList ids;
+        for (qsizetype i = from; i < qMin(from + 500, txnids.size()); ++i) ids << QString::number(txnids.at(i));
+        exec_sql(core, QStringLiteral("update pstg set reconcode=1 where objid=%1 and reconcode=0 and txnid in (%2)")
+                           .arg(accid)
+                           .arg(ids.join(QLatin1Char(','))));
+    }
+}
 }  // namespace
 
 QChar line_txn_type(const ImportPreview& pv, const ImportLine& l) {
@@ -179,13 +190,14 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
     ImportOutcome work;
     const UnitResult result = run_abandonable(core, [&] {
         QHash<QString, int> made_cptys;  // lower-case name -> counterparty made or found
+        QList<int> confirmed;            // matched transactions
         for (ImportLine& l : pv.lines) {
             if (!l.take) {
                 ++work.skipped;
                 continue;
             }
             if (l.match.status == LineStatus::Matched) {
-                mark_reconciled(core, l.match.txnid, accid);
+                confirmed << l.match.txnid;
                 store_bank_id(core, accid, l.st, l.match.txnid);
                 ++work.matched;
                 continue;
@@ -244,6 +256,7 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
             work.txnids.push_back(entry.rec.id);
             ++work.created;
         }
+        mark_all_reconciled(core, confirmed, accid);
         // what the user chose teaches a rule for the payee
         std::vector<PayeeRule> rules = read_payee_rules(core);
         for (const ImportLine& l : pv.lines) {
