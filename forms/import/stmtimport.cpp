@@ -27,6 +27,7 @@
 #include "forms/accounts/acc_pick.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/import/csvmap.h"
+#include "forms/import/imprules.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/placement.h"
@@ -170,11 +171,14 @@ void TFStmtImport::build_widgets() {
     TfrBtn->setToolTip(QStringLiteral("The selected lines are transfers with another of your external accounts"));
     CtgyBtn = button(central, "CtgyBtn", QStringLiteral("Cate&gory..."));
     CtgyBtn->setToolTip(QStringLiteral("Choose the category or pot of the selected lines"));
+    RulesBtn = button(central, "RulesBtn", QStringLiteral("R&ules..."));
+    RulesBtn->setToolTip(QStringLiteral("The payee rules: text in a statement line -> counterparty, category"));
     auto* pick_row = new QHBoxLayout;
     pick_row->addWidget(SummaryLbl, 1);
     pick_row->addWidget(CptyBtn);
     pick_row->addWidget(TfrBtn);
     pick_row->addWidget(CtgyBtn);
+    pick_row->addWidget(RulesBtn);
 
     BalanceLbl = new QLabel(central);
     BalanceLbl->setObjectName(QStringLiteral("BalanceLbl"));
@@ -208,6 +212,7 @@ void TFStmtImport::build_widgets() {
     connect(CptyBtn, &QPushButton::clicked, this, &TFStmtImport::CptyBtnClick);
     connect(TfrBtn, &QPushButton::clicked, this, &TFStmtImport::TfrBtnClick);
     connect(CtgyBtn, &QPushButton::clicked, this, &TFStmtImport::CtgyBtnClick);
+    connect(RulesBtn, &QPushButton::clicked, this, &TFStmtImport::RulesBtnClick);
     // a new file, format or account asks for a new preview before anything is imported
     auto stale = [this] {
         previewed_ = false;
@@ -251,7 +256,8 @@ void TFStmtImport::build_widgets() {
     setTabOrder(LinesGrid, CptyBtn);
     setTabOrder(CptyBtn, TfrBtn);
     setTabOrder(TfrBtn, CtgyBtn);
-    setTabOrder(CtgyBtn, ReconcileChk);
+    setTabOrder(CtgyBtn, RulesBtn);
+    setTabOrder(RulesBtn, ReconcileChk);
     setTabOrder(ReconcileChk, ImportBtn);
     setTabOrder(ImportBtn, CloseBtn);
 }
@@ -483,6 +489,16 @@ void TFStmtImport::pick_for_selection(int type2, bool counterparty) {
 void TFStmtImport::CptyBtnClick() { pick_for_selection(kTypeCounterparty, true); }
 void TFStmtImport::TfrBtnClick() { pick_for_selection(kTypeExternal, true); }
 void TFStmtImport::CtgyBtnClick() { pick_for_selection(kTypeCategory, false); }
+
+void TFStmtImport::RulesBtnClick() {
+    if (!core_) return;
+    TFImpRules dlg(*core_, this);
+    show_modal_near_pointer(&dlg);
+    if (!previewed_) return;
+    for (const ImportLine& l : preview_.lines)
+        if (l.picked) return;  // what the user chose stays
+    PreviewBtnClick();
+}
 
 bool TFStmtImport::ImportBtnClick() {
     if (!core_ || !previewed_) return false;

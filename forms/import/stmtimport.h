@@ -52,6 +52,8 @@ public:
     void CptyBtnClick();
     void TfrBtnClick();
     void CtgyBtnClick();
+    // The payee rules dialog; a preview nobody has picked in yet is made again with the new rules.
+    void RulesBtnClick();
 
     const ImportPreview& preview() const { return preview_; }
 
@@ -73,6 +75,7 @@ public:
     QPushButton* CptyBtn;
     QPushButton* TfrBtn;
     QPushButton* CtgyBtn;
+    QPushButton* RulesBtn;
     QCheckBox* ReconcileChk;
     QLabel* BalanceLbl;
     QPushButton* ImportBtn;

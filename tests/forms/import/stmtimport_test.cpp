@@ -13,6 +13,7 @@
 
 #include "core/store/acctypes.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/import/imprules.h"
 #include "forms/import/stmtimport.h"
 #include "forms/main/mainhooks.h"
 #include "support/ledger_invariants.h"
@@ -162,6 +163,38 @@ TEST_F(StmtImportForm, BadFilesAndAWrongAccountAreRefusedInWords) {
         EXPECT_EQ(form->LinesGrid->rowCount(), 0);
     }
     EXPECT_EQ(txns(), 0);
+}
+
+TEST_F(StmtImportForm, PayeeRulesAreAddedChangedAndDeletedAndTheNextPreviewUsesThem) {
+    TFImpRules rules(core());
+    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    picker({{kTypeCounterparty, shop}, {kTypeCategory, food}});
+    host.answer(QString("Corner SHOP"));
+    host.answer(1);  // a counterparty
+    rules.AddBtnClick();
+    ASSERT_EQ(rules.RulesGrid->rowCount(), 1);
+    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner shop");
+    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "Shop");
+    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "Food");
+
+    // the card statement's corner shop is known now
+    preview("card.qif", bank);
+    EXPECT_EQ(cell(0, 5), "payment to Shop (Food)");
+
+    // changed into a transfer rule, then deleted
+    picker({{kTypeExternal, cash}});
+    host.answer(QString("corner"));
+    host.answer(2);  // a transfer account
+    rules.RulesGrid->selectRow(0);
+    rules.ChangeBtnClick();
+    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner");
+    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "transfer: Cash");
+    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "");
+    host.answer_yes();
+    rules.DeleteBtnClick();
+    EXPECT_EQ(host.questions().last(), "Delete the rule for \"corner\" - OK ?");
+    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    EXPECT_EQ(sql_int("select count(*) from imprule"), 0);
 }
 
 }  // namespace
