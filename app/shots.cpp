@@ -143,9 +143,10 @@ QWidget* show_import_preview(Core& core, int accid) {
     int last = 0;
     {
         QSqlQuery q = open_query(core, QStringLiteral("select first 5 p.pstgdate, p.amt, t.narrative from pstg p join txn t "
-                                                      "on t.id = p.txnid where p.objid = %1 and p.txntype in ('P', 'R') "
-                                                      "order by p.pstgdate desc, p.seq desc")
-                                           .arg(accid));
+                                                      "on t.id = p.txnid where p.objid = %1 and p.txntype in ('P', 'R') and p.amt <> 0 and "
+                                                      "p.pstgdate <= %2 order by p.pstgdate desc, p.seq desc")
+                                           .arg(accid)
+                                           .arg(qwel::date_to_int(qwel::today())));
         while (q.next()) {
             last = qMax(last, q.value(0).toInt());
             old.prepend({qwel::format_date_int(q.value(0).toInt()), QString::number(q.value(1).toLongLong() / 100.0, 'f', 2),

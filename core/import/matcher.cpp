@@ -47,7 +47,7 @@ std::vector<LineMatch> match_statement(Core& core, int accid, const std::vector<
     QHash<qint64, std::vector<Candidate>> by_amount;
     {
         QSqlQuery q = open_query(core, QStringLiteral("select txnid, amt, pstgdate, reconcode from pstg where objid=%1 and "
-                                                      "pstgdate between %2 and %3 and txntype in ('P', 'R', 'C')")
+                                                      "pstgdate between %2 and %3 and txntype in ('P', 'R', 'C') and amt <> 0")
                                            .arg(accid)
                                            .arg(qwel::date_to_int(lo))
                                            .arg(qwel::date_to_int(hi)));

@@ -107,11 +107,11 @@ void TFStmtImport::build_widgets() {
     ClosingEdit->setPlaceholderText(QStringLiteral("from the file"));
     ClosingEdit->setAlignment(Qt::AlignRight);
     ClosingEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ClosingEdit->setMaximumWidth(140);
+    ClosingEdit->setFixedWidth(QFontMetrics(ClosingEdit->font()).horizontalAdvance(QStringLiteral("-00,000,000.00")) + 16);
     ClosingDateEdit = new QLineEdit(central);
     ClosingDateEdit->setObjectName(QStringLiteral("ClosingDateEdit"));
     ClosingDateEdit->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-    ClosingDateEdit->setMaximumWidth(110);
+    ClosingDateEdit->setFixedWidth(ClosingDateEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 20);
     PreviewBtn = button(central, "PreviewBtn", QStringLiteral("&Preview"));
 
     auto* grid = new QGridLayout;
@@ -126,15 +126,16 @@ void TFStmtImport::build_widgets() {
     auto* acc_label = new QLabel(QStringLiteral("&Account"), central);
     acc_label->setBuddy(AccountCombo);
     grid->addWidget(acc_label, 1, 0);
-    grid->addWidget(AccountCombo, 1, 1);
+    grid->addWidget(AccountCombo, 1, 1, 1, 3);
     auto* closing_label = new QLabel(QStringLiteral("Closing &balance"), central);
     closing_label->setBuddy(ClosingEdit);
-    grid->addWidget(closing_label, 1, 2, Qt::AlignRight);
+    grid->addWidget(closing_label, 1, 4, Qt::AlignRight);
     auto* closing_row = new QHBoxLayout;
     closing_row->addWidget(ClosingEdit);
     closing_row->addWidget(new QLabel(QStringLiteral("on"), central));
     closing_row->addWidget(ClosingDateEdit);
-    grid->addLayout(closing_row, 1, 3);
+    closing_row->addStretch();
+    grid->addLayout(closing_row, 1, 5, 1, 2);
     grid->addWidget(PreviewBtn, 1, 7);
     grid->setColumnStretch(1, 1);
 
