@@ -7,8 +7,8 @@
 //              kMatchDays away (typed earlier, or a repeater's instance): the line confirms it;
 //   new        nothing in the ledger.
 // A posting answers one line only; of several, the one closest in date is taken. Only
-// payments, receipts and transfers take part. The account's postings around the statement's
-// dates are read in one query.
+// payments, receipts and transfers with an amount take part (a cancelled one has none).
+// The account's postings around the statement's dates are read in one query.
 
 #include <vector>
 

@@ -40,8 +40,8 @@ struct PayeeProposal {
 };
 
 // Proposes from the rules, then from the ledger (the counterparty or external account named
-// as the payee; a counterparty's linked category for payments (money_in false) or receipts). Reads what it needs once and
-// keeps it for the next lines.
+// as the payee; a counterparty's linked category for payments (money_in false) or
+// receipts). Reads what it needs once and keeps it for the next lines.
 class PayeeProposer {
 public:
     explicit PayeeProposer(Core& core);
