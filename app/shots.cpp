@@ -21,9 +21,11 @@
 // the way are answered no. Also accs:TYPE (the account list of a kind as "List Accounts" opens it,
 // 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
 // name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
-// find-account picker after searching a kind for a name's start, inpacc.png).
+// find-account picker after searching a kind for a name's start, inpacc.png), or
+// import:ACCOUNT_ID (the statement import window previewing a statement of the account, import.png).
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +66,9 @@
 #include "forms/balances/bals.h"
 #include "forms/balances/recbal.h"
 #include "forms/reports/searchr.h"
+// statement import
+#include "forms/import/stmtimport.h"
+#include "core/db/sql.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -127,6 +132,52 @@ void select_spending(TFMonthly* w) {
     w->StringGrid1->setCurrentCell(best, col);
     const QRect cell = w->StringGrid1->visualRect(w->StringGrid1->model()->index(best, col));
     w->open_popup(cell.center(), false, false);
+}
+
+// The statement import window previewing a CSV statement of the account written for the
+// picture: its five latest postings as the bank shows them (found again: matched or
+// duplicate), then new lines paid to a counterparty of the ledger and to payees it does not
+// know, with a closing balance that the running balance will not quite reach.
+QWidget* show_import_preview(Core& core, int accid) {
+    if (!FStmtImport) return nullptr;
+    const QString path = QDir::tempPath() + QStringLiteral("/mintor-shot-statement.csv");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+    QStringList rows{QStringLiteral("Date,Description,Amount,Reference")};
+    QList<QStringList> old;
+    int last = 0;
+    {
+        QSqlQuery q = open_query(core, QStringLiteral("select first 5 p.pstgdate, p.amt, t.narrative from pstg p join txn t "
+                                                      "on t.id = p.txnid where p.objid = %1 and p.txntype in ('P', 'R') and p.amt <> 0 and "
+                                                      "p.pstgdate <= %2 order by p.pstgdate desc, p.seq desc")
+                                           .arg(accid)
+                                           .arg(qwel::date_to_int(qwel::today())));
+        while (q.next()) {
+            last = qMax(last, q.value(0).toInt());
+            old.prepend({qwel::format_date_int(q.value(0).toInt()), QString::number(q.value(1).toLongLong() / 100.0, 'f', 2),
+                         q.value(2).toString().trimmed().toUpper()});
+        }
+    }
+    for (const QStringList& o : old) rows << o.at(0) + QStringLiteral(",\"") + o.at(2) + QStringLiteral("\",") + o.at(1) + QStringLiteral(",");
+    const QString cpty = query_value(core, QStringLiteral("select first 1 name from account where type2 = 4 order by id"))
+                             .toString()
+                             .trimmed();
+    qwel::Date d = last ? qwel::int_to_date(last) : qwel::today();
+    const QStringList fresh{cpty + QStringLiteral(",-23.40"), QStringLiteral("CITY PARKING 0412,-4.50"),
+                            QStringLiteral("ROSSI & SONS DELI,-17.85"), QStringLiteral("REFUND ONLINE STORE,12.99")};
+    int ref = 101;
+    for (const QString& line : fresh) {
+        d = qwel::next_day(d);
+        rows << qwel::format_date(d) + QLatin1Char(',') + line + QStringLiteral(",C") + QString::number(ref++);
+    }
+    f.write((rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    f.close();
+    FStmtImport->open_for(accid);
+    FStmtImport->FileEdit->setText(path);
+    FStmtImport->ClosingEdit->setText(QStringLiteral("1,234.56"));
+    FStmtImport->ClosingDateEdit->setText(qwel::format_date(d));
+    FStmtImport->PreviewBtnClick();
+    return FStmtImport->isVisible() ? FStmtImport : nullptr;
 }
 
 // Shows the window a request names; the window, or null when the request is not understood.
@@ -230,6 +281,7 @@ QWidget* show_window(Core& core, const QString& request) {
         search_journal_at(core, d);
         return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
     }
+    if (kind == QLatin1String("import")) return show_import_preview(core, id);
     return nullptr;
 }
 

@@ -16,5 +16,7 @@ int cmd_check(const Options& o);
 // archive PATH --from yyyy-mm-dd --yes
 int cmd_archive(const Options& o);
 int cmd_search(const Options& o);
+// import PATH ACCOUNT-ID FILE [--format ofx|qif|csv ...] [--dry-run]
+int cmd_import(const Options& o);
 
 }  // namespace mintor_cli

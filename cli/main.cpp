@@ -42,6 +42,8 @@ const char* kUsage =
     "           [--seek TEXT] [--rows N] [--find TEXT [--contains]] [--search TEXT]\n"
     "                          an account list as its window shows it (status, period figures), the\n"
     "                          name seek, the find-account search, the name/notes search; times on stderr\n"
+    "  import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd] [--dry-run] ...\n"
+    "                          a bank statement into an external account: the preview, then the import\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
 void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("check")) return cmd_check(o);
     if (cmd == QLatin1String("archive")) return cmd_archive(o);
     if (cmd == QLatin1String("search")) return cmd_search(o);
+    if (cmd == QLatin1String("import")) return cmd_import(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

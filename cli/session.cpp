@@ -39,7 +39,11 @@ Options parse_options(const QStringList& argv, QString& error) {
                                            // accounts
 
                                            QStringLiteral("filter"), QStringLiteral("seek"), QStringLiteral("ccy"),
-                                           QStringLiteral("find"), QStringLiteral("search")};
+                                           QStringLiteral("find"), QStringLiteral("search"),
+                                           // import
+                                           QStringLiteral("format"), QStringLiteral("dates"),
+                                           QStringLiteral("csv-mapping"), QStringLiteral("closing"),
+                                           QStringLiteral("closing-date")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];

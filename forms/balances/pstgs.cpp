@@ -505,6 +505,8 @@ void TFPstgs::build_popup() {
     Journal1 = item(p, "Journal1", QStringLiteral("View Transaction Journal around "));
     p->addSeparator();
     Sweep1 = item(p, "Sweep1", QStringLiteral("Sweep balance  "));
+    // statement import into the account shown
+    ImportStatement1 = item(p, "ImportStatement1", QStringLiteral("Import statement..."));
     // the shortcuts work from the grid
     for (QAction* a : PopupMenu1->actions()) addAction(a);
     for (QAction* a : QuickEdit1->actions()) addAction(a);
@@ -519,6 +521,7 @@ void TFPstgs::build_popup() {
 
     connect(ReconcilePosting1, &QAction::triggered, this, &TFPstgs::reconcile_posting);
     connect(ReconcileBalance1, &QAction::triggered, this, &TFPstgs::reconcile_balance);
+    connect(ImportStatement1, &QAction::triggered, this, &TFPstgs::import_statement);
     connect(UnreconcileBalance1, &QAction::triggered, this, &TFPstgs::delete_txn_click);
     connect(ViewPosting1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();

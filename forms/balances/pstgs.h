@@ -144,6 +144,7 @@ public:
     QAction* CategoryPostings1;
     QAction* Journal1;
     QAction* Sweep1;
+    QAction* ImportStatement1;  // the statement import window on the account shown
 
     // Enables and captions the posting entries for the current row (the menus do this as
     // they open).
@@ -155,6 +156,8 @@ public:
     void move_intraday(int step);
     void assign(int type2);
     void sweep_balance();
+    // The statement import window (import_statement hook) on the external account shown.
+    void import_statement();
     void reconcile_posting();
     void reconcile_balance();
     void reconcile_selection();

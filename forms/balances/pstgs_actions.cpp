@@ -195,6 +195,18 @@ void TFPstgs::sweep_balance() {
     after_change(false, made);
 }
 
+void TFPstgs::import_statement() {
+    if (!core_ || !list_) return;
+    MainHooks& h = main_hooks();
+    if (!h.import_statement) {
+        not_supported(QStringLiteral("Import statement"));
+        return;
+    }
+    Tacc a;
+    const int accid = list_->acc_id > 0 && read_acc(*core_, list_->acc_id, a) && a.type2 == kTypeExternal ? a.id : 0;
+    h.import_statement(accid);
+}
+
 void TFPstgs::reconcile_posting() {
     const PostingRow* r = current_posting();
     if (!r || !core_ || !takes_part(r->txntype) || r->reconcode == 2) return;

@@ -258,6 +258,9 @@ void TFCtrl::build_menus() {
             [&h] { run_hook(h.reminders, QStringLiteral("Reminders")); });
     connect(item(Transactions1, "Diaryentry1", QStringLiteral("Diary entry")), &QAction::triggered, this,
             [&h] { run_hook(h.diary_entry, QStringLiteral("Diary entry")); });
+    // statement import (0: the window asks for the account)
+    connect(item(Transactions1, "ImportStatement1", QStringLiteral("Import statement...")), &QAction::triggered, this,
+            [&h] { run_hook(h.import_statement, QStringLiteral("Import statement"), 0); });
 
     QAction* analysis = bar->addAction(QStringLiteral("A&nalysis"));
     analysis->setObjectName(QStringLiteral("Analysis1"));

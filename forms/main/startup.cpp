@@ -47,6 +47,8 @@
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
+// statement import
+#include "forms/import/stmtimport.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -99,6 +101,8 @@ const std::vector<FormEntry>& after_open_forms() {
         // balances view and reconciliation
         {"TFBals", [] { return new TFBals; }},
         {"Tfrecbal", [] { return new Tfrecbal; }},
+        // statement import
+        {"TFStmtImport", [] { return new TFStmtImport; }},
     };
     return list;
 }

@@ -1,0 +1,44 @@
+#include "core/import/statement.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+namespace mintor {
+
+QString ReadError::text() const {
+    if (line > 0) return QStringLiteral("line %1: ").arg(line) + message;
+    return message;
+}
+
+QString format_name(StatementFormat f) {
+    switch (f) {
+    case StatementFormat::Ofx: return QStringLiteral("ofx");
+    case StatementFormat::Qif: return QStringLiteral("qif");
+    case StatementFormat::Csv: return QStringLiteral("csv");
+    case StatementFormat::Unknown: break;
+    }
+    return QString();
+}
+
+StatementFormat format_from_name(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("ofx") || n == QLatin1String("qfx")) return StatementFormat::Ofx;
+    if (n == QLatin1String("qif")) return StatementFormat::Qif;
+    if (n == QLatin1String("csv")) return StatementFormat::Csv;
+    return StatementFormat::Unknown;
+}
+
+StatementFormat guess_format(const QString& path, const QByteArray& head) {
+    const StatementFormat by_name = format_from_name(QFileInfo(path).suffix());
+    if (by_name != StatementFormat::Unknown) return by_name;
+    const QByteArray h = head.left(4096).toUpper();
+    if (h.contains("OFXHEADER") || h.contains("<OFX>")) return StatementFormat::Ofx;
+    if (h.trimmed().startsWith("!TYPE:") || h.trimmed().startsWith("!ACCOUNT")) return StatementFormat::Qif;
+    return StatementFormat::Csv;
+}
+
+QString line_text(const StatementLine& l) {
+    return l.payee.trimmed().isEmpty() ? l.memo.trimmed() : l.payee.trimmed();
+}
+
+}  // namespace mintor

@@ -1,0 +1,106 @@
+#pragma once
+// The statement import window (TFStmtImport): choose a statement file (OFX/QFX, QIF or CSV)
+// and the external account it belongs to, preview every line with what will happen to it
+// (new: the payment, receipt or transfer it becomes; duplicate: skipped; matched: the posting
+// it reconciles), pick the counterparty or category of lines the rules did not know, then
+// import: nothing is written before that, and the import is one undoable operation. When
+// the statement has a closing balance (OFX LEDGERBAL, or typed in), the window compares it
+// with the account's running balance, says clearly when they disagree, and offers to
+// reconcile the account at that date.
+// Opened through the main hooks (import_statement) from the Transactions menu and from an
+// external account's postings list.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "core/import/import_run.h"
+#include "core/import/statement_file.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace mintor {
+class Core;
+}
+
+namespace mintor::forms {
+
+class TFStmtImport : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFStmtImport(QWidget* parent = nullptr);
+    ~TFStmtImport() override;
+
+    void attach_core(Core* core);
+    Core* core() const;
+
+    // Shows the window on the account (0: the user chooses it).
+    void open_for(int accid);
+    // Reads the file and previews it; false (with the reason in ErrorLbl and a message) when
+    // the file cannot be read or does not fit the account.
+    bool PreviewBtnClick();
+    // Imports what the preview shows (see the opening comment); true when it was written.
+    bool ImportBtnClick();
+    void BrowseBtnClick();
+    void CsvBtnClick();
+    // Pick for the selected lines: a counterparty, an external account (the line becomes a
+    // transfer), a category or pot.
+    void CptyBtnClick();
+    void TfrBtnClick();
+    void CtgyBtnClick();
+    // The payee rules dialog; a preview nobody has picked in yet is made again with the new rules.
+    void RulesBtnClick();
+
+    const ImportPreview& preview() const { return preview_; }
+
+    // The reconciliation at the statement's closing date; empty: main_hooks().reconcile_balance.
+    ReconcileCall reconcile;
+
+    QLineEdit* FileEdit;
+    QPushButton* BrowseBtn;
+    QComboBox* FormatCombo;
+    QComboBox* DatesCombo;
+    QPushButton* CsvBtn;
+    QComboBox* AccountCombo;
+    QLineEdit* ClosingEdit;      // the closing balance, when the file has none
+    QLineEdit* ClosingDateEdit;
+    QPushButton* PreviewBtn;
+    QTableWidget* LinesGrid;
+    QLabel* ErrorLbl;
+    QLabel* SummaryLbl;
+    QPushButton* CptyBtn;
+    QPushButton* TfrBtn;
+    QPushButton* CtgyBtn;
+    QPushButton* RulesBtn;
+    QCheckBox* ReconcileChk;
+    QLabel* BalanceLbl;
+    QPushButton* ImportBtn;
+    QPushButton* CloseBtn;
+
+private:
+    void build_widgets();
+    void fill_accounts(int accid);
+    int chosen_account() const;
+    void show_lines();
+    void show_line(int row);
+    void show_summary();
+    void pick_for_selection(int type2, bool counterparty);
+    void after_import();
+    void set_error(const QString& text);
+    QList<int> selected_lines() const;
+
+    Core* core_ = nullptr;
+    StatementReadOptions read_opts_;
+    bool mapping_chosen_ = false;
+    ImportPreview preview_;
+    bool previewed_ = false;
+    bool filling_ = false;
+};
+
+extern TFStmtImport* FStmtImport;
+
+}  // namespace mintor::forms

@@ -1,0 +1,200 @@
+// The statement import window on a real ledger: a preview writes nothing, lines without a
+// counterparty are completed through the account pickers, the import writes what the
+// preview showed, the closing balance is compared and reconciled through the call (or the
+// window says reconciling is not there), and bad files and accounts are refused in words.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/store/acctypes.h"
+#include "forms/common/mydbgridb.h"
+#include "forms/import/imprules.h"
+#include "forms/import/stmtimport.h"
+#include "forms/main/mainhooks.h"
+#include "support/ledger_invariants.h"
+#include "support/posting_fixture.h"
+#include "tests/forms/forms_support.h"
+
+using namespace mintor;
+using namespace mintor::forms;
+using qwel::Date;
+
+namespace {
+
+QString sample(const char* name) { return QStringLiteral(MINTOR_TEST_DATA_DIR "/import/") + QLatin1String(name); }
+
+class StmtImportForm : public posting_testing::PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        open_forms_ini(folder + "FORMS.INI");
+        form = new TFStmtImport;
+        form->attach_core(&core());
+        host.clear();
+    }
+    void TearDown() override {
+        main_hooks().pick_account = nullptr;
+        main_hooks().reconcile_balance = nullptr;
+        delete form;
+        close_forms_ini();
+        PostingTest::TearDown();
+    }
+    void preview(const char* file, int accid) {
+        form->open_for(accid);
+        form->FileEdit->setText(sample(file));
+        form->PreviewBtnClick();
+    }
+    QString cell(int row, int col) { return form->LinesGrid->item(row, col)->text(); }
+    // The picker answers with the id for its type (1, 3 or 4).
+    void picker(std::map<int, int> ids) {
+        main_hooks().pick_account = [ids](int type2, int& id) {
+            id = ids.count(type2) ? ids.at(type2) : 0;
+            return id > 0;
+        };
+    }
+    TFStmtImport* form = nullptr;
+};
+
+TEST_F(StmtImportForm, PreviewPickImportThenReconcileThroughTheCall) {
+    EXPECT_TRUE(bool(main_hooks().import_statement)) << "the window fills its hook";
+    main_hooks().import_statement(bank);
+    EXPECT_EQ(form->AccountCombo->currentData().toInt(), bank);
+    form->FileEdit->setText(sample("current.ofx"));
+    ASSERT_TRUE(form->PreviewBtnClick()) << form->ErrorLbl->text().toStdString();
+    ASSERT_EQ(form->LinesGrid->rowCount(), 3);
+    EXPECT_EQ(cell(1, 1), "2024-03-05");
+    EXPECT_EQ(cell(1, 2), "-45.60");
+    EXPECT_EQ(cell(1, 3), "Café Rouge");
+    EXPECT_EQ(cell(1, 4), "new");
+    EXPECT_EQ(cell(1, 5), "no counterparty yet");
+    EXPECT_EQ(form->SummaryLbl->text(), "3 line(s): 3 new, 0 duplicate, 0 matched  —  3 without counterparty");
+    EXPECT_EQ(form->BalanceLbl->text(), "Statement closing balance 2,334.40 on 2024-03-31");
+    EXPECT_EQ(txns(), 0) << "a preview writes nothing";
+
+    // not every line has a counterparty yet: refused, nothing written
+    EXPECT_FALSE(form->ImportBtnClick());
+    EXPECT_TRUE(host.said_containing("line 33: no counterparty")) << host.messages().join("|").toStdString();
+    EXPECT_EQ(txns(), 0);
+
+    picker({{kTypeCounterparty, employer}, {kTypeCategory, salary}});
+    form->LinesGrid->selectRow(0);
+    form->CptyBtnClick();
+    form->CtgyBtnClick();
+    EXPECT_EQ(cell(0, 5), "receipt from Employer (Salary)");
+    picker({{kTypeCounterparty, shop}, {kTypeCategory, food}});
+    form->LinesGrid->clearSelection();
+    form->LinesGrid->setSelectionMode(QAbstractItemView::MultiSelection);
+    form->LinesGrid->selectRow(1);
+    form->LinesGrid->selectRow(2);
+    form->CptyBtnClick();
+    form->CtgyBtnClick();
+    EXPECT_EQ(cell(2, 5), "payment to Shop (Food)");
+
+    std::vector<std::pair<int, qint64>> reconciled;
+    form->reconcile = [&](Core&, int accid, Date d, qint64 bal) {
+        EXPECT_EQ(d, (Date{2024, 3, 31}));
+        reconciled.push_back({accid, bal});
+        return 99;
+    };
+    host.clear();
+    host.answer_yes();  // "Import 3 line(s) into Bank - OK ?"
+    host.answer_yes();  // "Reconcile Bank at 2,334.40 on 2024-03-31 - OK ?"
+    ASSERT_TRUE(form->ImportBtnClick());
+    EXPECT_EQ(host.questions(), (QStringList{"Import 3 line(s) into Bank - OK ?",
+                                             "Reconcile Bank at 2,334.40 on 2024-03-31 - OK ?"}));
+    EXPECT_EQ(txns(), 3);
+    EXPECT_TRUE(testing_support::ledger_invariants_hold(core()));
+    EXPECT_EQ(sql_int("select count(*) from txn where accid2 = " + QString::number(shop) + " and accid4 = " +
+                      QString::number(food)),
+              2);
+    EXPECT_EQ(reconciled, (std::vector<std::pair<int, qint64>>{{bank, 233440}}));
+    EXPECT_EQ(form->BalanceLbl->text(),
+              "Running balance on 2024-03-31 is 2,334.40, as the statement's closing balance — reconciled");
+    EXPECT_EQ(form->SummaryLbl->text(), "Imported: 3 new, 0 matched, 0 skipped");
+
+    // the same file again: every line a duplicate, unticked
+    ASSERT_TRUE(form->PreviewBtnClick());
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(cell(r, 4), "duplicate");
+        EXPECT_EQ(form->LinesGrid->item(r, 0)->checkState(), Qt::Unchecked);
+    }
+}
+
+TEST_F(StmtImportForm, ADisagreeingClosingBalanceIsSaidAndReconcilingWithoutTheOperationIsRefused) {
+    preview("card.qif", bank);
+    form->ClosingEdit->setText("-50.00");
+    form->ClosingDateEdit->setText("2024-03-31");
+    ASSERT_TRUE(form->PreviewBtnClick());
+    picker({{kTypeCounterparty, shop}, {kTypeCategory, food}});
+    form->LinesGrid->selectAll();
+    form->CptyBtnClick();
+    host.clear();
+    host.answer_yes();
+    ASSERT_TRUE(form->ImportBtnClick());
+    const QString differs = "Running balance on 2024-03-31 is 46.50 but the statement's closing balance is -50.00 "
+                            "(difference -96.50)";
+    EXPECT_TRUE(host.said(differs)) << host.messages().join("|").toStdString();
+    EXPECT_TRUE(host.said("Reconcile balance : this facility not currently supported"));
+    EXPECT_EQ(form->BalanceLbl->text(), differs + " — reconciling is not available here");
+}
+
+TEST_F(StmtImportForm, BadFilesAndAWrongAccountAreRefusedInWords) {
+    struct Case {
+        const char* file;
+        int accid;
+        QString error;
+    } cases[] = {
+        {"bad_date.qif", 0, "bad_date.qif: line 2: impossible date \"31/02/2024\""},
+        {"text_amount.csv", 0, "text_amount.csv: line 3: amount \"twelve\" is not a number"},
+        {"truncated.ofx", 0, "truncated.ofx: line 40: the file ends before </OFX>: it is truncated"},
+        {"current.ofx", -1, "Statement currency GBP does not match the account's USD"},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        preview(c.file, c.accid < 0 ? usd_bank : bank);
+        EXPECT_EQ(form->ErrorLbl->text(), c.error);
+        EXPECT_TRUE(host.said(c.error)) << c.file;
+        EXPECT_FALSE(form->ImportBtn->isEnabled());
+        EXPECT_EQ(form->LinesGrid->rowCount(), 0);
+    }
+    EXPECT_EQ(txns(), 0);
+}
+
+TEST_F(StmtImportForm, PayeeRulesAreAddedChangedAndDeletedAndTheNextPreviewUsesThem) {
+    TFImpRules rules(core());
+    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    picker({{kTypeCounterparty, shop}, {kTypeCategory, food}});
+    host.answer(QString("Corner SHOP"));
+    host.answer(1);  // a counterparty
+    rules.AddBtnClick();
+    ASSERT_EQ(rules.RulesGrid->rowCount(), 1);
+    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner shop");
+    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "Shop");
+    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "Food");
+
+    // the card statement's corner shop is known now
+    preview("card.qif", bank);
+    EXPECT_EQ(cell(0, 5), "payment to Shop (Food)");
+
+    // changed into a transfer rule, then deleted
+    picker({{kTypeExternal, cash}});
+    host.answer(QString("corner"));
+    host.answer(2);  // a transfer account
+    rules.RulesGrid->selectRow(0);
+    rules.ChangeBtnClick();
+    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner");
+    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "transfer: Cash");
+    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "");
+    host.answer_yes();
+    rules.DeleteBtnClick();
+    EXPECT_EQ(host.questions().last(), "Delete the rule for \"corner\" - OK ?");
+    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    EXPECT_EQ(sql_int("select count(*) from imprule"), 0);
+}
+
+}  // namespace
