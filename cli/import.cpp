@@ -12,6 +12,7 @@
 #include "core/import/import_run.h"
 #include "core/import/statement_file.h"
 #include "core/import/statement_amount.h"
+#include "core/balances/reconcile.h"
 #include "qwellib/amounts.h"
 
 namespace mintor_cli {
@@ -26,9 +27,10 @@ void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 const char* kImportUsage =
     "usage: mintor-cli import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd]\n"
     "           [--csv-mapping 'sep=;|dec=,|date=0|amount=3|desc=1|ref=2|header=1'] [--closing AMOUNT\n"
-    "           --closing-date yyyy-mm-dd] [--dry-run]\n"
+    "           --closing-date yyyy-mm-dd] [--reconcile] [--dry-run]\n"
     "  the preview: date, amount, payee, new / duplicate / matched and what it becomes; then\n"
-    "  the import (nothing is written with --dry-run)\n";
+    "  the import (nothing is written with --dry-run); --reconcile records the statement's\n"
+    "  closing balance as the account's reconciled balance at its date, even when it disagrees\n";
 
 // The options into the read options; false (after a message) when one is wrong.
 bool read_options(const Options& o, StatementReadOptions& r) {
@@ -137,6 +139,16 @@ int cmd_import(const Options& o) {
         if (rc == 0 && st.has_closing && !dry) {
             const BalanceCheck c = check_closing_balance(core, accid, st);
             out(c.text);
+            if (o.flag(QStringLiteral("reconcile"))) {
+                const int z = reconcile_statement(core, accid, st, [](Core& cr, int a, qwel::Date d, qint64 b) {
+                    return reconcile_balance(cr, a, d, b);
+                });
+                out(z > 0 ? QStringLiteral("reconciled at %1 on %2 (txn %3)")
+                                .arg(qwel::format_amount(st.closing_balance), qwel::format_date(st.closing_date))
+                                .arg(z)
+                          : QStringLiteral("not reconciled"));
+                if (z <= 0) rc = 1;
+            }
             commit_work(core);
         }
         err(QStringLiteral("import: preview %1 ms, total %2 ms").arg(preview_ms).arg(clock.elapsed()));

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/balances/reconcile.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/import/csv_mapping_store.h"
@@ -560,21 +561,19 @@ void TFStmtImport::after_import() {
     if (!c.agrees) show_msg(c.text);
     if (!ReconcileChk->isChecked()) return;
     ReconcileCall call = reconcile;
-    if (!call) {
-        MainHooks& h = main_hooks();
-        if (h.reconcile_balance)
-            call = [&h](Core&, int accid, Date d, qint64 bal) { return h.reconcile_balance(accid, d, bal); };
-    }
-    if (!call) {
-        BalanceLbl->setText(c.text + QStringLiteral(" — reconciling is not available here"));
-        not_supported(QStringLiteral("Reconcile balance"));
-        return;
-    }
+    if (!call) call = [](Core& core, int accid, Date d, qint64 bal) { return mintor::reconcile_balance(core, accid, d, bal); };
     const QString question = QStringLiteral("Reconcile ") + preview_.acc.name.trimmed() + QStringLiteral(" at ") +
                              format_amount(c.statement) + QStringLiteral(" on ") + format_date(c.date) +
                              (c.agrees ? QString() : QStringLiteral(" although the running balance disagrees"));
     if (!ask_ok(question)) return;
-    const int made = reconcile_statement(*core_, preview_.acc.id, preview_.st, call);
+    int made = 0;
+    try {
+        made = reconcile_statement(*core_, preview_.acc.id, preview_.st, call);
+        commit_work(*core_);
+    } catch (const DbError& e) {
+        show_msg(e.report());
+        return;
+    }
     if (made > 0) BalanceLbl->setText(c.text + QStringLiteral(" — reconciled"));
 }
 

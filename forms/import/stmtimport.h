@@ -57,7 +57,7 @@ public:
 
     const ImportPreview& preview() const { return preview_; }
 
-    // The reconciliation at the statement's closing date; empty: main_hooks().reconcile_balance.
+    // The reconciliation at the statement's closing date; empty: the core's reconcile_balance.
     ReconcileCall reconcile;
 
     QLineEdit* FileEdit;

@@ -92,3 +92,15 @@ TEST_F(CliImport, ACsvMappingIsRememberedForTheAccount) {
 }
 
 }  // namespace
+
+TEST_F(CliImport, ReconcileRecordsTheClosingBalanceAfterTheImport) {
+    const CliRun run = cli({"import", ledger_path, QString::number(card), sample("card.qif"), "--closing", "-50.00",
+                            "--closing-date", "2024-03-31", "--reconcile"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("but the statement's closing balance is -50.00")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("reconciled at -50.00 on 2024-03-31 (txn ")) << run.out.toStdString();
+    open_ledger();
+    EXPECT_EQ(sql_int("select count(*) from txn where \"type\" = 'Z' and amt = -5000 and accid1 = " + QString::number(card)), 1);
+    EXPECT_EQ(sql_int("select count(*) from account where reconciled = '2024-03-31' and id = " + QString::number(card)), 1);
+    mintor::close_database(core());
+}

@@ -98,28 +98,21 @@ TEST_F(ImportJourney, ACardStatementImportedAndReconciled) {
 
     host.clear();
     host.answer_yes();  // "Import 3 line(s) into Visa card - OK ?"
-    // The reconciled-balance operation comes through main_hooks().reconcile_balance. Where it
-    // is wired, the window asks before reconciling; where it is not, it says so.
-    const bool can_reconcile = bool(main_hooks().reconcile_balance);
-    if (can_reconcile) host.answer_yes();  // "Reconcile Visa card at -0.50 on ... - OK ?"
+    host.answer_yes();  // "Reconcile Visa card at -0.50 on ... - OK ?"
     click(w, "ImportBtn");
     EXPECT_EQ(host.questions().value(0), "Import 3 line(s) into Visa card - OK ?");
     EXPECT_EQ(in<QLabel>(w, "SummaryLbl")->text(), "Imported: 2 new, 1 matched, 0 skipped");
 
+    // the closing balance agrees and the card is reconciled at it: a reconciled balance (Z)
     const QString agrees = "Running balance on " + qwel::format_date(d3) +
                            " is -0.50, as the statement's closing balance";
-    if (can_reconcile) {
-        EXPECT_EQ(host.questions().value(1), "Reconcile Visa card at -0.50 on " + qwel::format_date(d3) + " - OK ?");
-        EXPECT_EQ(in<QLabel>(w, "BalanceLbl")->text(), agrees + " — reconciled");
-        EXPECT_EQ(query_int64(books(), "select count(*) from txn where \"type\" = 'Z' and accid1 = " +
-                                           QString::number(a.visa)),
-                  1);
-    } else {
-        // Not wired on this branch: the lead connects the reconciled-balance operation to the
-        // hook, and the branch above then holds.
-        EXPECT_EQ(in<QLabel>(w, "BalanceLbl")->text(), agrees + " — reconciling is not available here");
-        EXPECT_TRUE(host.said("Reconcile balance : this facility not currently supported"));
-    }
+    EXPECT_EQ(host.questions().value(1), "Reconcile Visa card at -0.50 on " + qwel::format_date(d3) + " - OK ?");
+    EXPECT_EQ(in<QLabel>(w, "BalanceLbl")->text(), agrees + " — reconciled");
+    EXPECT_EQ(query_int64(books(), "select count(*) from txn where \"type\" = 'Z' and accid1 = " +
+                                       QString::number(a.visa) + " and amt = -50"),
+              1);
+    EXPECT_EQ(query_value(books(), "select reconciled from account where id = " + QString::number(a.visa)).toString().trimmed(),
+              qwel::format_date(d3));
 
     // the books: the typed payment confirmed, the restaurant paid, the card repaid by transfer
     const QString visa = QString::number(a.visa);

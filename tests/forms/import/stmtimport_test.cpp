@@ -125,7 +125,7 @@ TEST_F(StmtImportForm, PreviewPickImportThenReconcileThroughTheCall) {
     }
 }
 
-TEST_F(StmtImportForm, ADisagreeingClosingBalanceIsSaidAndReconcilingWithoutTheOperationIsRefused) {
+TEST_F(StmtImportForm, ADisagreeingClosingBalanceIsSaidAndReconciledAsGivenWhenTheUserAgrees) {
     preview("card.qif", bank);
     form->ClosingEdit->setText("-50.00");
     form->ClosingDateEdit->setText("2024-03-31");
@@ -134,13 +134,19 @@ TEST_F(StmtImportForm, ADisagreeingClosingBalanceIsSaidAndReconcilingWithoutTheO
     form->LinesGrid->selectAll();
     form->CptyBtnClick();
     host.clear();
-    host.answer_yes();
+    host.answer_yes();  // the import
+    host.answer_yes();  // the reconciliation, although the balances disagree
     ASSERT_TRUE(form->ImportBtnClick());
     const QString differs = "Running balance on 2024-03-31 is 46.50 but the statement's closing balance is -50.00 "
                             "(difference -96.50)";
     EXPECT_TRUE(host.said(differs)) << host.messages().join("|").toStdString();
-    EXPECT_TRUE(host.said("Reconcile balance : this facility not currently supported"));
-    EXPECT_EQ(form->BalanceLbl->text(), differs + " — reconciling is not available here");
+    EXPECT_TRUE(host.questions().value(1).endsWith(" at -50.00 on 2024-03-31 although the running balance disagrees - OK ?"))
+        << host.questions().join("|").toStdString();
+    // stored as given (the postings list shows it with "?"), committed
+    EXPECT_EQ(query_int64(core(), "select count(*) from txn where \"type\" = 'Z' and amt = -5000 and accid1 = " +
+                                      QString::number(bank)),
+              1);
+    EXPECT_EQ(form->BalanceLbl->text(), differs + " — reconciled");
 }
 
 TEST_F(StmtImportForm, BadFilesAndAWrongAccountAreRefusedInWords) {
