@@ -47,6 +47,10 @@
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
+// repeaters and reminders
+#include "forms/repeaters/remdrs.h"
+#include "forms/repeaters/rmdets.h"
+#include "forms/repeaters/rptrs.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -99,6 +103,10 @@ const std::vector<FormEntry>& after_open_forms() {
         // balances view and reconciliation
         {"TFBals", [] { return new TFBals; }},
         {"Tfrecbal", [] { return new Tfrecbal; }},
+        // repeaters and reminders
+        {"TFRptrs", [] { return new TFRptrs; }},
+        {"TFRemdrs", [] { return new TFRemdrs; }},
+        {"TFRmDets", [] { return new TFRmDets; }},
     };
     return list;
 }
