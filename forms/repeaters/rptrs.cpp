@@ -99,7 +99,7 @@ TFRptrs::TFRptrs(QWidget* parent) : QDialog(parent) {
     connect(Delete1, &QAction::triggered, this, &TFRptrs::Delete1Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFRptrs::Details1Click);
 
-    resize(860, 360);
+    resize(960, 380);
     if (forms_ini_open()) restore_form_geometry(this);
     register_closable_form(this);
     if (FRptrs) return;
