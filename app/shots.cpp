@@ -23,6 +23,10 @@
 // name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
 // find-account picker after searching a kind for a name's start, inpacc.png), or
 // import:ACCOUNT_ID (the statement import window previewing a statement of the account, import.png).
+// Repeaters and reminders: rptrs (the repeater list of active masters, rptrs.png), remdrs (the
+// reminder list viewing all, remdrs.png) and rmdets (the new-reminder dialog filled in,
+// rmdets.png). The start-up reminder check runs without its message, nobody being there to
+// answer it.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -69,6 +73,10 @@
 // statement import
 #include "forms/import/stmtimport.h"
 #include "core/db/sql.h"
+// repeaters and reminders
+#include "forms/repeaters/remdrs.h"
+#include "forms/repeaters/rmdets.h"
+#include "forms/repeaters/rptrs.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -264,6 +272,16 @@ QWidget* show_window(Core& core, const QString& request) {
         }
         return FBals->isVisible() ? FBals : nullptr;
     }
+    // repeaters and reminders
+    if (kind == QLatin1String("rptrs")) {
+        rptr_list(core)->show_rptr_list();
+        return FRptrs && FRptrs->isVisible() ? FRptrs : nullptr;
+    }
+    if (kind == QLatin1String("remdrs")) {
+        remdr_list(core)->show_remdr_list();
+        FRemdrs->ViewAll1->trigger();
+        return FRemdrs->isVisible() ? FRemdrs : nullptr;
+    }
     const QString text = request.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("search")) {
         show_txn_search(core);
@@ -293,6 +311,12 @@ public:
     bool ask_yes(const QString&, const QString&) override { return false; }
 };
 
+// The start-up reminder check's message, with nobody there to answer it, is not shown.
+class NoMessagesHost : public NoQuestionsHost {
+public:
+    void message(const QString&, const QString&) override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,7 +329,7 @@ int main(int argc, char** argv) {
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
                    "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
-                   "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID...\n",
+                   "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID|rptrs|remdrs|rmdets...\n",
                    stderr);
         return 2;
     }
@@ -314,6 +338,14 @@ int main(int argc, char** argv) {
     if (!program.start(QDir(args[0]).absolutePath() + QLatin1Char('/')) || !app_core()) return 1;
     const QString out = QDir(args[1]).absolutePath() + QLatin1Char('/');
     NoQuestionsHost quiet;  // installed over the start-up's host from here on
+    // repeaters and reminders: the start-up check without its message, its list out of the way
+    if (auto check = main_hooks().reminder_check) {
+        main_hooks().reminder_check = [check] {
+            NoMessagesHost silent;
+            check();
+            if (FRemdrs) FRemdrs->hide();
+        };
+    }
     int rc = 0;
     for (const QString& request : args.mid(2)) {
         bool shot = false;
@@ -337,6 +369,25 @@ int main(int argc, char** argv) {
                 Frecbal->reject();
             });
             if (z > 0 && Frecbal) Frecbal->edit_reconciled_balance(z);
+            if (!saved) {
+                std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+                rc = 1;
+            }
+            continue;
+        }
+        // repeaters and reminders: the new-reminder dialog is modal, filled in and taken while it runs
+        if (request == QLatin1String("rmdets")) {
+            bool saved = false;
+            QTimer::singleShot(500, [&] {
+                if (!FRmDets || !FRmDets->isVisible()) return;
+                FRmDets->TgDateBx->setText(qwel::format_date(qwel::next_month(qwel::today())));
+                FRmDets->DaysBx->setText(QStringLiteral("14"));
+                FRmDets->TextBx->setText(QStringLiteral("Renew the car insurance"));
+                settle();
+                saved = FRmDets->grab().save(out + QStringLiteral("rmdets.png"));
+                FRmDets->reject();
+            });
+            new_reminder(*app_core());
             if (!saved) {
                 std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
                 rc = 1;

@@ -110,6 +110,10 @@ struct MainHooks {
 
     // The transaction last input or edited (0 = none yet).
     int last_txn_id = 0;
+
+    // The transaction details window on a record not read by id: a repeater master as a
+    // transaction record (the repeater list's "Details").
+    std::function<void(const mintor::TTxn& rec)> show_record_details;
 };
 
 MainHooks& main_hooks();

@@ -49,6 +49,10 @@
 #include "forms/tools/selfldr2.h"
 // statement import
 #include "forms/import/stmtimport.h"
+// repeaters and reminders
+#include "forms/repeaters/remdrs.h"
+#include "forms/repeaters/rmdets.h"
+#include "forms/repeaters/rptrs.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -103,6 +107,10 @@ const std::vector<FormEntry>& after_open_forms() {
         {"Tfrecbal", [] { return new Tfrecbal; }},
         // statement import
         {"TFStmtImport", [] { return new TFStmtImport; }},
+        // repeaters and reminders
+        {"TFRptrs", [] { return new TFRptrs; }},
+        {"TFRemdrs", [] { return new TFRemdrs; }},
+        {"TFRmDets", [] { return new TFRmDets; }},
     };
     return list;
 }
