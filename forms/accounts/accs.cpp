@@ -32,6 +32,7 @@
 #include "forms/accounts/channels.h"
 #include "forms/accounts/inpacc.h"
 #include "forms/balances/pstgs.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
@@ -612,10 +613,8 @@ void TFAccs::open_popup(const QPoint& pos, bool from_keyboard) {
         const QModelIndex i = DBGrid1->indexAt(pos);
         if (i.isValid()) go_to_row(i.row(), false);
     }
-    QPoint at = pos;
-    if (from_keyboard) at = DBGrid1->visualRect(DBGrid1->currentIndex()).bottomLeft();
     PopupMenu1Popup();
-    PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
 }
 
 void TFAccs::PopupMenu1Popup() {
@@ -716,11 +715,10 @@ void TFAccs::changeEvent(QEvent* e) {
 }
 
 bool TFAccs::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::ContextMenu && (o == DBGrid1 || o == DBGrid1->viewport())) {
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        QPoint pos = ce->pos();
-        if (o == DBGrid1) pos = DBGrid1->viewport()->mapFrom(DBGrid1, pos);
-        open_popup(pos, ce->reason() == QContextMenuEvent::Keyboard);
+    QPoint pos;
+    bool from_keyboard = false;
+    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
+        open_popup(pos, from_keyboard);
         return true;
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);

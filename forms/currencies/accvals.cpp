@@ -18,6 +18,7 @@
 #include "core/db/transactions.h"
 #include "core/posting/fx_gainloss.h"
 #include "core/store/rates.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/placement.h"
@@ -317,26 +318,19 @@ void TFAccVals::Export1Click() {
 }
 
 void TFAccVals::open_popup(QTableView* g, const QPoint& pos, bool from_keyboard) {
-    if (!from_keyboard) {
-        const QModelIndex i = g->indexAt(pos);
-        if (i.isValid()) go_to_grid_row(g, i.row());
-    }
+    stand_on_clicked_row(g, pos, from_keyboard);
     const bool row = g->currentIndex().isValid();
     Postings1->setEnabled(row);
     Details1->setEnabled(row);
-    QPoint at = pos;
-    if (from_keyboard) at = g->visualRect(g->currentIndex()).bottomLeft();
-    PopupMenu1->popup(g->viewport()->mapToGlobal(at));
+    popup_on_view(g, PopupMenu1, pos, from_keyboard);
 }
 
 bool TFAccVals::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::ContextMenu) {
-        for (QTableView* g : {ExtGrid, IntGrid}) {
-            if (o != g && o != g->viewport()) continue;
-            auto* ce = static_cast<QContextMenuEvent*>(e);
-            QPoint pos = ce->pos();
-            if (o == g) pos = g->viewport()->mapFrom(g, pos);
-            open_popup(g, pos, ce->reason() == QContextMenuEvent::Keyboard);
+    for (QTableView* g : {ExtGrid, IntGrid}) {
+        QPoint pos;
+        bool from_keyboard = false;
+        if (view_context_menu(g, o, e, pos, from_keyboard)) {
+            open_popup(g, pos, from_keyboard);
             return true;
         }
     }

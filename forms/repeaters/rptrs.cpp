@@ -17,6 +17,7 @@
 #include "core/store/repeaters_store.h"
 #include "core/store/rptr_record.h"
 #include "core/store/txntypes.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/placement.h"
@@ -232,22 +233,16 @@ void TFRptrs::Weed1Click() {
 }
 
 void TFRptrs::open_popup(const QPoint& pos, bool from_keyboard) {
-    if (!from_keyboard) {
-        const QModelIndex i = DBGrid1->indexAt(pos);
-        if (i.isValid()) go_to_grid_row(DBGrid1, i.row());
-    }
+    stand_on_clicked_row(DBGrid1, pos, from_keyboard);
     PopupMenu1Popup();
-    QPoint at = pos;
-    if (from_keyboard) at = DBGrid1->visualRect(DBGrid1->currentIndex()).bottomLeft();
-    PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
 }
 
 bool TFRptrs::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::ContextMenu && (o == DBGrid1 || o == DBGrid1->viewport())) {
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        QPoint pos = ce->pos();
-        if (o == DBGrid1) pos = DBGrid1->viewport()->mapFrom(DBGrid1, pos);
-        open_popup(pos, ce->reason() == QContextMenuEvent::Keyboard);
+    QPoint pos;
+    bool from_keyboard = false;
+    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
+        open_popup(pos, from_keyboard);
         return true;
     }
     if (e->type() == QEvent::KeyPress && o == DBGrid1) {
