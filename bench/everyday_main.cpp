@@ -14,39 +14,12 @@
 #include "bench/everyday.h"
 #include "core/db/connection.h"
 #include "core/db/core.h"
+#include "bench/quiet_host.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
 const char* kUsage = "usage: mintor-bench-ops LEDGER_PATH [--repeat N] [--instances N]\n";
-
-// Messages of the open, kept until it is known whether it failed; questions answered no.
-class OpenHost : public qwel::DialogHost {
-public:
-    QStringList messages;
-    void message(const QString&, const QString& text) override { messages << text; }
-    char ask_ync(const QString&, const QString& text) override {
-        messages << text;
-        return 'N';
-    }
-    bool ask_yes(const QString&, const QString& text) override {
-        messages << text;
-        return false;
-    }
-    int ask_choice(const QString& prompt, const QString&, const QString&) override {
-        messages << prompt;
-        return 0;
-    }
-    bool ask_text(const QString&, const QString&, QString&, int, qwel::InputKind) override { return false; }
-    bool ask_date(const QString&, qwel::Date&) override { return false; }
-    bool pick_folder(const QString&, QString&) override { return false; }
-    void flash_show(const QString&, bool) override {}
-    void flash_hide() override {}
-    void flash_start_timer(int) override {}
-    void flash_stop_timer() override {}
-    void set_busy_cursor(bool) override {}
-    void stop_application(qwel::StopKind, int) override {}
-};
 
 }  // namespace
 
@@ -80,7 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto env = QProcessEnvironment::systemEnvironment();
-    OpenHost host;
+    mintor_bench::QuietHost host;
     qwel::install_dialog_host(&host);
     mintor::Core core;
     core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));

@@ -21,39 +21,12 @@
 #include "core/db/sql.h"
 #include "core/import/import_run.h"
 #include "core/import/statement_file.h"
+#include "bench/quiet_host.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
 const char* kUsage = "usage: mintor-bench-import LEDGER_PATH [--lines N] [--file OUT.csv]\n";
-
-// Messages kept; every question answered no (an import that asks stops and says so).
-class QuietHost : public qwel::DialogHost {
-public:
-    QStringList messages;
-    void message(const QString&, const QString& text) override { messages << text; }
-    char ask_ync(const QString&, const QString& text) override {
-        messages << text;
-        return 'N';
-    }
-    bool ask_yes(const QString&, const QString& text) override {
-        messages << text;
-        return false;
-    }
-    int ask_choice(const QString& prompt, const QString&, const QString&) override {
-        messages << prompt;
-        return 0;
-    }
-    bool ask_text(const QString&, const QString&, QString&, int, qwel::InputKind) override { return false; }
-    bool ask_date(const QString&, qwel::Date&) override { return false; }
-    bool pick_folder(const QString&, QString&) override { return false; }
-    void flash_show(const QString&, bool) override {}
-    void flash_hide() override {}
-    void flash_start_timer(int) override {}
-    void flash_stop_timer() override {}
-    void set_busy_cursor(bool) override {}
-    void stop_application(qwel::StopKind, int) override {}
-};
 
 double cpu_ms() {
     rusage u{};
@@ -132,7 +105,7 @@ int main(int argc, char** argv) {
     QFileInfo fi(path);
     if (file.isEmpty()) file = fi.absolutePath() + QStringLiteral("/import-bench.csv");
     const auto env = QProcessEnvironment::systemEnvironment();
-    QuietHost host;
+    mintor_bench::QuietHost host;
     qwel::install_dialog_host(&host);
     mintor::Core core;
     core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
