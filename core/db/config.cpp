@@ -184,6 +184,7 @@ void read_db_ini(Core& core) {
     s.gen_to = rd_int("GenTo", 0);
     s.last_gen_to = rd_int("LastGenTo", 0);
     s.cashback_acc_id = rd_int("CashbackAccId", 0);
+    s.propose_last_txn = rd_bool("ProposeLastTxn", true);
     s.period_type = rd_int("PeriodType", 2);
     s.fx_gain_loss_ctgy = rd_int("FXGainLossCtgy", 0);
     s.fx_gain_loss_pot = rd_int("FXGainLossPot", 0);
@@ -250,6 +251,7 @@ void save_db_ini(Core& core) {
     wr_int("GenTo", date_to_int(today()));
     wr_int("LastGenTo", s.last_gen_to);
     wr_int("CashbackAccId", s.cashback_acc_id);
+    wr_bool("ProposeLastTxn", s.propose_last_txn);
     wr_int("PeriodType", s.period_type);
     drop("PeriodAutoRefresh");
     wr_int("FXGainLossCtgy", s.fx_gain_loss_ctgy);

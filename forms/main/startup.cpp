@@ -43,6 +43,8 @@
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
+// the transaction input form
+#include "forms/posting/txnip3.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -92,6 +94,8 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFSearch", [] { return new TFSearch; }},
         {"TFSearchR", [] { return new TFSearchR; }},
         {"TFinpacc", [] { return new TFinpacc; }},
+        // the transaction input form
+        {"TFtxnip3", [] { return new TFtxnip3; }},
     };
     return list;
 }
