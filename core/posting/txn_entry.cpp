@@ -163,6 +163,8 @@ bool build_entry(Core& core, const EntryForm& f, EntryBuilt& out) {
         if (f.cpty <= 0) return fail(QStringLiteral("Counterparty") + not_given);
         // 8. "Credit": the counterparty's credit account stands for the external account
         if (credit) {
+            // the credit account is held in the base currency: refused before it is made
+            if (r.ccy != core.run.base_ccy) return fail(mismatch);
             Tacc cpty, credit;
             if (!read_acc(core, f.cpty, cpty))
                 return fail(QStringLiteral("Account not found ") + QString::number(f.cpty));
@@ -299,7 +301,7 @@ bool build_entry(Core& core, const EntryForm& f, EntryBuilt& out) {
         r.batchnum = -1;
     } else if (f.batch == BatchChoice::AddToExisting) {
         int b = 0;
-        if (!parse_int_msg(f.batch_text.trimmed(), b) || b < 1) return fail(QStringLiteral("Batchnum invalid"));
+        if (f.batch_text.trimmed().isEmpty() || !parse_int(f.batch_text.trimmed(), b) || b < 1) return fail(QStringLiteral("Batchnum invalid"));
         if ((!f.edit_mode || b != f.old_batchnum) &&
             !ask_yes(QStringLiteral("Transaction will be included in Batch #") + QString::number(b) +
                      QStringLiteral(" - OK?")))

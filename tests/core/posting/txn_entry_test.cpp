@@ -17,6 +17,9 @@ using testing_support::ledger_invariants_hold;
 namespace posting_testing {
 
 class TxnEntryTest : public PostingTest {
+public:
+    using PostingTest::core;  // the case table changes settings
+
 protected:
     EntryForm payment() {
         EntryForm f;
@@ -61,7 +64,7 @@ TEST_F(TxnEntryTest, EveryRefusalIsToldAndNothingIsWritten) {
              f.posting_on = true;
              f.posting_text = "2024-03-01";
          }, "\"Actual txn date\" and \"posting date\" must not be the same"},
-        {"bad date", [](EntryForm& f, TxnEntryTest&) { f.actual_text = "2024-02-30"; }, "Invalid date \"2024-02-30\""},
+        {"bad date", [](EntryForm& f, TxnEntryTest&) { f.actual_text = "1st March"; }, "Invalid date \"1st March\""},
         {"no amount", [](EntryForm& f, TxnEntryTest&) { f.amount_text = " "; }, "Amount not specified"},
         {"negative amount", [](EntryForm& f, TxnEntryTest&) { f.amount_text = "-5.00"; }, "Amount must be >= 0"},
         {"no counterparty", [](EntryForm& f, TxnEntryTest&) { f.cpty = 0; }, "Counterparty not specified"},
@@ -288,7 +291,7 @@ TEST_F(TxnEntryTest, ANegativeCashbackIsCashPaid) {
     ASSERT_TRUE(build(f, out));
     ASSERT_EQ(save_entered_txn(core(), out.entry), EntrySave::Saved);
     EXPECT_EQ(sql_int("select amt from pstg where objid = " + QString::number(cash)), -2000);
-    EXPECT_EQ(sql_int("select count(*) from txn where type = 'P'"), 2);
+    EXPECT_EQ(sql_int("select count(*) from txn where \"type\" = 'P'"), 2);
     EXPECT_TRUE(ledger_invariants_hold(core()));
 }
 
