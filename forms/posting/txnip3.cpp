@@ -73,6 +73,12 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
     return named(new QLabel(text, parent), name);
 }
 
+// The program's ledger, or the one the form was given.
+Core* hook_core() {
+    if (Core* c = app_core()) return c;
+    return FTxnip3 ? FTxnip3->core() : nullptr;
+}
+
 }  // namespace
 
 TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
@@ -88,7 +94,7 @@ TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
 
     MainHooks& h = main_hooks();
     h.new_txn = [](int& id) {
-        Core* c = app_core();
+        Core* c = hook_core();
         if (!c) return false;
         id = txn_input_form()->new_txn_from_previous(*c);
         return id > 0;
@@ -99,15 +105,15 @@ TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
             m.show_txn_details(id);
             return;
         }
-        Core* c = app_core();
+        Core* c = hook_core();
         if (c) txn_input_form()->edit_txn_by_id(*c, id);
     };
     h.edit_txn = [](int id) {
-        Core* c = app_core();
+        Core* c = hook_core();
         return c && txn_input_form()->edit_txn_by_id(*c, id);
     };
     h.copy_txn = [](int id, int& new_id) {
-        Core* c = app_core();
+        Core* c = hook_core();
         if (!c) return false;
         TTxn rec;
         if (!read_txn_or_report(*c, id, rec)) return false;
@@ -116,7 +122,7 @@ TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
         return true;
     };
     h.new_txn_for_acc = [](QChar type, bool out, int accid, int& new_id) {
-        Core* c = app_core();
+        Core* c = hook_core();
         if (!c) return false;
         Tacc acc;
         if (!read_acc_or_report(*c, accid, acc)) return false;

@@ -47,6 +47,9 @@ public:
     // The record the form would build now (for tests and the save).
     EntryForm gather() const;
     bool is_new_mode() const { return mode_ == QLatin1Char('N'); }
+    // The ledger the form works on (the program's, or the one a test gives it).
+    void attach_core(Core* core) { core_ = core; }
+    Core* core() const { return core_; }
 
     // header
     QLabel* IdLbl;

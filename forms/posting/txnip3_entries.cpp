@@ -283,7 +283,7 @@ bool TFtxnip3::open_new(Core& core, TTxn& rec, const QString& tag) {
         show_msg(QStringLiteral("Cannot edit - Transaction form already in use"));
         return false;
     }
-    if (!chk_frozen(core, QStringLiteral("enter new transactions"))) return false;
+    if (chk_frozen(core, QStringLiteral("enter new transactions"))) return false;
     core_ = &core;
     rec.id = 0;
     rec.ref = tag;
@@ -344,7 +344,7 @@ int TFtxnip3::new_txn_for_acc(Core& core, int kind, const Tacc& acc) {
 }
 
 bool TFtxnip3::edit_txn(Core& core, TTxn& rec) {
-    if (!chk_frozen(core, QStringLiteral("edit txn"))) return false;
+    if (chk_frozen(core, QStringLiteral("edit txn"))) return false;
     if (isVisible()) {
         show_msg(QStringLiteral("Cannot edit - Transaction form already in use"));
         return false;
