@@ -127,6 +127,12 @@ void TFtxnip3::connect_handlers() {
     FxAccBox->changed = [this] {
         fx_ch_ = 0;
         FxAccBox->set_suffix(QString());
+        // a foreign account chosen names the foreign currency
+        Tacc acc;
+        if (core_ && FxAccBox->id() > 0 && read_acc(*core_, FxAccBox->id(), acc) && acc.ccy != selections().ccy) {
+            selections().fx_ccy = acc.ccy;
+            FxCcyLbl->setText(acc.ccy);
+        }
     };
     CashAccBox->set_types({kTypeExternal});
     CashAccBox->accept = ccy_check;
@@ -369,6 +375,7 @@ void TFtxnip3::choose_ext_channel() {
                           ? QLatin1Char('P')
                           : QLatin1Char('R');
     TChannel ch;
+    channel_list(*core_)->selection_flag = false;  // the button always shows the list
     if (!choose_channel(*core_, acc, dir, ch)) return;
     ext_ch_ = ch.chnum;
     ExtAccBox->set_suffix(channel_suffix(ext_ch_));
@@ -379,6 +386,7 @@ void TFtxnip3::choose_fx_channel() {
     Tacc acc;
     if (!read_acc(*core_, FxAccBox->id(), acc)) return;
     TChannel ch;
+    channel_list(*core_)->selection_flag = false;
     if (!choose_channel(*core_, acc, QLatin1Char('X'), ch)) return;
     fx_ch_ = ch.chnum;
     FxAccBox->set_suffix(channel_suffix(fx_ch_));

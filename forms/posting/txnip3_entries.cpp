@@ -234,7 +234,7 @@ void TFtxnip3::remember_selections() {
 }
 
 void TFtxnip3::AddBtnClick() {
-    if (!core_) return;
+    if (!core_ || !isVisible()) return;
     remember_selections();
     EntryForm form = gather();
     // the posting-date panel counts only while it is offered
@@ -337,6 +337,8 @@ int TFtxnip3::new_txn_for_acc(Core& core, int kind, const Tacc& acc) {
     }
     if (kind != 3 && acc.type2 == kTypeExternal) {
         TChannel ch;
+        // an account with no channel to offer gives "no channel" without the chooser showing
+        channel_list(core)->selection_flag = true;
         if (choose_channel(core, acc, kind == 2 ? QLatin1Char('R') : QLatin1Char('P'), ch)) rec.chnum = ch.chnum;
     }
     if (!enter_new_txn(core, rec)) return 0;

@@ -48,6 +48,8 @@ protected:
     }
     // Types the text into the account box and presses Enter: the first matching account.
     static void type_acc(AccBox* box, const QString& text) {
+        // Enter in a box that already shows the account saves the form, as it should
+        if (!text.isEmpty() && box->id() > 0 && box->account_name().startsWith(text, Qt::CaseInsensitive)) return;
         box->Ed->setText(text);
         QTest::keyClick(box->Ed, Qt::Key_Return);
     }
