@@ -22,6 +22,9 @@
 // 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
 // name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
 // find-account picker after searching a kind for a name's start, inpacc.png).
+// The transaction input form: txnip:PAGE (a new entry copied from the newest payment, on the
+// page basics, repeat, cashback, fx, batch or split, txnip-PAGE.png) and txnip-edit:TXNID:PAGE
+// (editing a transaction, txnip-edit-PAGE.png).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -47,6 +50,10 @@
 #include "forms/accounts/cpty.h"
 #include "forms/accounts/cptypots.h"
 #include "forms/balances/pstgs.h"
+// the transaction input form
+#include "core/db/sql.h"
+#include "core/store/txnrows.h"
+#include "forms/posting/txnip3.h"
 #include "forms/main/mainhooks.h"
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
@@ -102,6 +109,48 @@ bool shoot_dialog(Core& core, const QString& request, const QString& out, bool& 
         new_acc(core, n, QString());
     else
         acc_details(core, n);
+    if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
+    return true;
+}
+
+// The transaction input form, modal: taken on the page asked for while it runs, then
+// cancelled. False when the request is not for it.
+bool shoot_txnip(Core& core, const QString& request, const QString& out, bool& ok) {
+    const QString kind = request.section(QLatin1Char(':'), 0, 0);
+    if (kind != QLatin1String("txnip") && kind != QLatin1String("txnip-edit")) return false;
+    const bool edit = kind == QLatin1String("txnip-edit");
+    const int id = edit ? request.section(QLatin1Char(':'), 1, 1).toInt() : 0;
+    const QString page = request.section(QLatin1Char(':'), edit ? 2 : 1, edit ? 2 : 1);
+    const QString file = out + kind + QLatin1Char('-') + page + QStringLiteral(".png");
+    ok = false;
+    TFtxnip3* form = txn_input_form();
+    QTimer::singleShot(800, [&] {
+        if (!form->isVisible()) return;
+        if (page == QLatin1String("fx")) {
+            form->FxRB->setChecked(true);
+            form->PageControl1->setCurrentWidget(form->FxTab);
+        } else if (page == QLatin1String("repeat")) {
+            form->PageControl1->setCurrentWidget(form->RepeatTab);
+        } else if (page == QLatin1String("cashback")) {
+            form->PaymentRB->setChecked(true);
+            form->PageControl1->setCurrentWidget(form->CashbackTab);
+        } else if (page == QLatin1String("batch")) {
+            form->PageControl1->setCurrentWidget(form->BatchTab);
+        } else if (page == QLatin1String("split")) {
+            form->PageControl1->setCurrentWidget(form->SplitTab);
+        }
+        settle();
+        ok = form->grab().save(file);
+        form->reject();
+    });
+    if (edit) {
+        form->edit_txn_by_id(core, id);
+    } else {
+        TTxn rec;
+        const int last = int(query_int64(core, QStringLiteral("select max(id) from txn where \"type\" = 'P'")));
+        if (last <= 0 || !read_txn(core, last, rec)) init_txn(core, rec);
+        enter_new_txn(core, rec);
+    }
     if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
     return true;
 }
@@ -229,7 +278,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: mintor-shots PROGRAM_FOLDER OUTPUT_FOLDER "
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
-                   "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT...\n",
+                   "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
+                   "txnip:PAGE|txnip-edit:TXNID:PAGE...\n",
                    stderr);
         return 2;
     }
@@ -242,6 +292,10 @@ int main(int argc, char** argv) {
     for (const QString& request : args.mid(2)) {
         bool shot = false;
         if (shoot_dialog(*app_core(), request, out, shot)) {
+            if (!shot) rc = 1;
+            continue;
+        }
+        if (shoot_txnip(*app_core(), request, out, shot)) {
             if (!shot) rc = 1;
             continue;
         }

@@ -254,6 +254,8 @@ void TFtxnip3::relayout() {
     for (QWidget* w : {static_cast<QWidget*>(PostingEd), static_cast<QWidget*>(PostingPrevBtn),
                        static_cast<QWidget*>(PostingNextBtn), static_cast<QWidget*>(PostingCalBtn)})
         w->setVisible(posting);
+    // an entry that is already stored cannot become a repeater master
+    PageControl1->setTabVisible(1, is_new_mode() || old_rec_.kind == TxnKind::Master);
     PageControl1->setTabVisible(2, PaymentRB->isChecked());
     PageControl1->setTabVisible(3, fx);
     PageControl1->setTabVisible(5, PaymentRB->isChecked() || ReceiptRB->isChecked());
@@ -465,7 +467,7 @@ void TFtxnip3::page_changed(int index) {
         }
     }
     QWidget* w = PageControl1->widget(index);
-    if (w == RepeatTab) RepeatCB->setChecked(true);
+    if (w == RepeatTab && RepeatCB->isEnabled()) RepeatCB->setChecked(true);
     else if (w == CashbackTab && PaymentRB->isChecked()) CashbackCB->setChecked(true);
     else if (w == SplitTab) SplitCB->setChecked(true);
 }

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "core/db/dbstatus.h"
+#include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/maintenance/txn_checks.h"
 #include "core/store/accounts.h"
@@ -21,6 +22,7 @@
 #include "forms/posting/txnip3.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
+#include "qwellib/text.h"
 
 namespace mintor::forms {
 
@@ -43,7 +45,10 @@ void TFtxnip3::fill_from(const TTxn& rec) {
     Core& core = *core_;
     if (rec.ccy.isEmpty()) s.ccy = s.ccy.isEmpty() ? core.run.base_ccy : s.ccy;
     else s.ccy = rec.ccy;
-    if (s.fx_ccy.isEmpty()) s.fx_ccy = s.ccy;
+    if (s.fx_ccy.isEmpty() || s.fx_ccy == s.ccy)
+        s.fx_ccy = query_value(core, QStringLiteral("select first 1 id from ccy where id <> ") + sql_quote(s.ccy) +
+                                         QStringLiteral(" order by base, id"))
+                       .toString();
     const bool new_mode = is_new_mode();
     setWindowTitle(new_mode ? QStringLiteral("New transaction")
                             : rec.kind == TxnKind::Master
