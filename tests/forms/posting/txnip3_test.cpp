@@ -64,10 +64,12 @@ protected:
         type_acc(form->IntAccBox, "Foo");
     }
     // Opens a new entry; act runs on the open form. True when saved.
+    // saved, when given with an account, is the record the entry starts from.
     bool enter(std::function<void()> act, TTxn* saved = nullptr) {
         TTxn rec;
         init_txn(core(), rec);
         rec.ccy = "GBP";
+        if (saved && saved->accid1 > 0) rec = *saved;
         forms_testing::on_next_modal([act](QWidget*) { act(); });
         const bool ok = form->enter_new_txn(core(), rec);
         if (saved) *saved = rec;
@@ -83,12 +85,18 @@ protected:
 };
 
 TEST_F(Txnip3Test, APaymentTypedWithTheKeyboardIsStoredAndPosted) {
+    // a new entry from a record of the bank with its card channel
     TTxn saved;
+    init_txn(core(), saved);
+    saved.ccy = "GBP";
+    saved.accid1 = bank;
+    saved.chnum = 7;
     ASSERT_TRUE(enter([this] {
         EXPECT_EQ(form->windowTitle(), "New transaction");
         EXPECT_EQ(form->AddBtn->text(), "Add");
         EXPECT_EQ(form->IdLbl->text(), "NEW");
         EXPECT_EQ(form->DateCapLbl->text(), "Today");
+        EXPECT_EQ(form->ExtAccBox->Ed->text(), "Bank / Card");
         fill_payment();
         EXPECT_EQ(form->ExtAccBox->id(), bank);
         EXPECT_EQ(form->CptyBox->id(), shop);
@@ -104,6 +112,7 @@ TEST_F(Txnip3Test, APaymentTypedWithTheKeyboardIsStoredAndPosted) {
     EXPECT_EQ(t.accid2, shop);
     EXPECT_EQ(t.accid4, food);
     EXPECT_EQ(t.narrative, "Weekly shop");
+    EXPECT_EQ(t.chnum, 7);
     EXPECT_EQ(pstg(saved.id, bank).amt, -1250);
     EXPECT_EQ(pstg(saved.id, food).amt, -1250);
     EXPECT_EQ(main_hooks().last_txn_id, saved.id);
@@ -112,6 +121,7 @@ TEST_F(Txnip3Test, APaymentTypedWithTheKeyboardIsStoredAndPosted) {
     // the next entry starts from the same accounts and currency, with no amount
     forms_testing::on_next_modal([this](QWidget*) {
         EXPECT_EQ(form->ExtAccBox->id(), bank);
+        EXPECT_EQ(form->ExtAccBox->Ed->text(), "Bank / Card") << "with its channel";
         EXPECT_EQ(form->CptyBox->id(), shop);
         EXPECT_EQ(form->IntAccBox->id(), food);
         EXPECT_EQ(form->CcyLbl->text(), "GBP");
