@@ -398,6 +398,21 @@ TEST_F(Txnip3Test, TheFormFillsItsHooksAndRefusesTypesItCannotEdit) {
     int id = 0;
     ASSERT_TRUE(h.new_txn_for_acc(QChar('R'), false, employer, id));
     EXPECT_EQ(pstg(id, bank).amt, 200000);
+
+    // the sweep of the postings list: the prepared record, with the reference "sweep"
+    TTxn sweep = txn('P', bank, shop, food, 4200, {2024, 3, 3});
+    SweepSlots picks;
+    picks.ext_acc = bank;
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_EQ(form->AmountEd->text(), "42.00");
+        EXPECT_EQ(form->RefEd->text(), "sweep");
+        form->AddBtn->click();
+    });
+    ASSERT_TRUE(h.sweep_input(core(), sweep, picks));
+    EXPECT_EQ(read(sweep.id).ref, "sweep");
+    EXPECT_EQ(picks.cpty, shop) << "the selections go back to the sweep";
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+
     delete form;
     form = nullptr;
     EXPECT_FALSE(h.new_txn) << "the hooks go with the form";
