@@ -8,7 +8,7 @@
 #include <QStringListModel>
 #include <QToolButton>
 
-#include "core/store/acc_picker.h"
+#include "core/accounts/acc_typing.h"
 #include "core/store/accounts.h"
 #include "forms/accounts/acc_pick.h"
 
@@ -67,18 +67,8 @@ void AccBox::set_suffix(const QString& suffix) {
 }
 
 std::vector<std::pair<int, QString>> AccBox::matches(const QString& text) const {
-    std::vector<std::pair<int, QString>> starts, contains;
-    if (!core_) return starts;
-    const QString t = text.trimmed();
-    for (int type : types_) {
-        for (const AccPickerItem& item : acc_picker_items(*core_, type, true)) {
-            if (item.id <= 0) continue;
-            if (t.isEmpty() || item.text.startsWith(t, Qt::CaseInsensitive)) starts.emplace_back(item.id, item.text);
-            else if (item.text.contains(t, Qt::CaseInsensitive)) contains.emplace_back(item.id, item.text);
-        }
-    }
-    starts.insert(starts.end(), contains.begin(), contains.end());
-    return starts;
+    if (!core_) return {};
+    return accounts_matching(*core_, types_, text);
 }
 
 bool AccBox::take_first_match() {

@@ -2,7 +2,7 @@
 // An account box of the input form: the account's name (and channel) in an edit box, a "..."
 // button that opens the account picker, and typing: a few letters offer the matching open
 // accounts of the box's types (names beginning with the text first, then names containing
-// it), and Enter takes the first of them.
+// it, then group paths containing it: acc_typing.h), and Enter takes the first of them.
 
 #include <QString>
 #include <QWidget>

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "core/accounts/acc_typing.h"
 #include "core/posting/entry_selections.h"
+#include "core/store/acctypes.h"
 #include "core/posting/txn_entry.h"
 #include "core/store/accounts.h"
 #include "qwellib/amounts.h"
@@ -362,6 +364,24 @@ TEST_F(TxnEntryTest, PrefillFromAnAccountPutsItInTheSlotOfItsType) {
     EXPECT_EQ(r.accid2, savings);
     EXPECT_EQ(r.accid1, food);
     EXPECT_EQ(r.ccy, "GBP");
+}
+
+}  // namespace posting_testing
+
+namespace posting_testing {
+
+TEST_F(TxnEntryTest, TypedLettersFindOpenAccountsNamesFirstThenPaths) {
+    sql("update account set path = 'Household : ' where id = " + QString::number(fees));
+    sql("update account set closedate = 20240101 where id = " + QString::number(salary));
+    auto ids = [&](const std::vector<int>& types, const QString& text) {
+        QList<int> out;
+        for (const auto& m : accounts_matching(core(), types, text)) out << m.first;
+        return out;
+    };
+    EXPECT_EQ(ids({kTypeCategory, kTypePot}, "s"), (QList<int>{savings, fees})) << "Savings begins with it, Fees contains it";
+    EXPECT_EQ(ids({kTypeCategory}, "house"), (QList<int>{fees})) << "by its group path";
+    EXPECT_EQ(ids({kTypeCategory}, "sal"), (QList<int>{})) << "a closed account is not offered";
+    EXPECT_EQ(ids({kTypeExternal}, "").size(), 3);
 }
 
 }  // namespace posting_testing
