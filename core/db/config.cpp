@@ -251,7 +251,6 @@ void save_db_ini(Core& core) {
     wr_int("GenTo", date_to_int(today()));
     wr_int("LastGenTo", s.last_gen_to);
     wr_int("CashbackAccId", s.cashback_acc_id);
-    wr_bool("ProposeLastTxn", s.propose_last_txn);
     wr_int("PeriodType", s.period_type);
     drop("PeriodAutoRefresh");
     wr_int("FXGainLossCtgy", s.fx_gain_loss_ctgy);
@@ -269,6 +268,8 @@ void save_db_ini(Core& core) {
     wr_int("FavsOrRecents_Int", s.favs_or_recents_int);
     wr_bool("EscToMinimize", s.esc_to_minimize);
     wr_bool("Trace", trace_on());
+    // the input form's offer of the last transaction with a counterparty, after the older keys
+    wr_bool("ProposeLastTxn", s.propose_last_txn);
 
     const bool saved = ini.save();
     flash_status(QString());
