@@ -249,7 +249,7 @@ void TFtxnip3::relayout() {
                                              "(for information only, not used in calculations)"));
     RateEd->setToolTip(RateLbl->toolTip());
     // posting date: not for internal transfers and repeater masters
-    const bool posting = layout_ != 2 && !RepeatCB->isChecked();
+    const bool posting = layout_ != 2 && (is_new_mode() || old_rec_.kind != TxnKind::Master);
     PostingCB->setVisible(posting);
     for (QWidget* w : {static_cast<QWidget*>(PostingEd), static_cast<QWidget*>(PostingPrevBtn),
                        static_cast<QWidget*>(PostingNextBtn), static_cast<QWidget*>(PostingCalBtn)})

@@ -178,7 +178,8 @@ EntryForm TFtxnip3::gather() const {
     f.fx_buy = BuyRB->isChecked();
     f.actual_on = ActualCB->isChecked();
     f.actual_text = ActualEd->text();
-    f.posting_offered = PostingCB->isVisible() || (PostingCB->isVisibleTo(const_cast<TFtxnip3*>(this)));
+    // the posting-date panel is offered neither for internal transfers nor for repeater masters
+    f.posting_offered = layout_ != 2 && !f.editing_master;
     f.posting_on = PostingCB->isChecked();
     f.posting_text = PostingEd->text();
     f.ccy = s.ccy;
@@ -241,9 +242,7 @@ void TFtxnip3::remember_selections() {
 void TFtxnip3::AddBtnClick() {
     if (!core_ || !isVisible()) return;
     remember_selections();
-    EntryForm form = gather();
-    // the posting-date panel counts only while it is offered
-    form.posting_offered = layout_ != 2 && !RepeatCB->isChecked() && !(!is_new_mode() && old_rec_.kind == TxnKind::Master);
+    const EntryForm form = gather();
     EntryBuilt built;
     if (!build_entry(*core_, form, built)) return;
     EntrySelections& s = selections();

@@ -147,6 +147,11 @@ TEST_F(Txnip3Test, RefusalsKeepTheFormOpenWithTheInputAndWriteNothing) {
              f->PostingCB->setChecked(true);
              f->PostingEd->setText("2024-03-01");
          }, "\"Actual txn date\" and \"posting date\" must not be the same"},
+        {"repeat with a posting date", [](TFtxnip3* f) {
+             f->PostingCB->setChecked(true);
+             f->PostingEd->setText("2024-03-04");
+             f->RepeatCB->setChecked(true);
+         }, "Posting dates not supported on Repeaters (sorry)"},
         {"no amount", [](TFtxnip3* f) { f->AmountEd->clear(); }, "Amount not specified"},
         {"no counterparty", [](TFtxnip3* f) { type_acc(f->CptyBox, ""); }, "Counterparty not specified"},
         {"credit without counterparty", [](TFtxnip3* f) {
