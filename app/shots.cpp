@@ -27,6 +27,9 @@
 // reminder list viewing all, remdrs.png) and rmdets (the new-reminder dialog filled in,
 // rmdets.png). The start-up reminder check runs without its message, nobody being there to
 // answer it.
+// The transaction input form: txnip:PAGE (a new entry copied from the newest payment, on the
+// page basics, repeat, cashback, fx, batch or split, txnip-PAGE.png) and txnip-edit:TXNID:PAGE
+// (editing a transaction, txnip-edit-PAGE.png).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -53,6 +56,10 @@
 #include "forms/accounts/cpty.h"
 #include "forms/accounts/cptypots.h"
 #include "forms/balances/pstgs.h"
+// the transaction input form
+#include "core/db/sql.h"
+#include "core/store/txnrows.h"
+#include "forms/posting/txnip3.h"
 #include "forms/main/mainhooks.h"
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
@@ -120,6 +127,48 @@ bool shoot_dialog(Core& core, const QString& request, const QString& out, bool& 
         new_acc(core, n, QString());
     else
         acc_details(core, n);
+    if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
+    return true;
+}
+
+// The transaction input form, modal: taken on the page asked for while it runs, then
+// cancelled. False when the request is not for it.
+bool shoot_txnip(Core& core, const QString& request, const QString& out, bool& ok) {
+    const QString kind = request.section(QLatin1Char(':'), 0, 0);
+    if (kind != QLatin1String("txnip") && kind != QLatin1String("txnip-edit")) return false;
+    const bool edit = kind == QLatin1String("txnip-edit");
+    const int id = edit ? request.section(QLatin1Char(':'), 1, 1).toInt() : 0;
+    const QString page = request.section(QLatin1Char(':'), edit ? 2 : 1, edit ? 2 : 1);
+    const QString file = out + kind + QLatin1Char('-') + page + QStringLiteral(".png");
+    ok = false;
+    TFtxnip3* form = txn_input_form();
+    QTimer::singleShot(800, [&] {
+        if (!form->isVisible()) return;
+        if (page == QLatin1String("fx")) {
+            form->FxRB->setChecked(true);
+            form->PageControl1->setCurrentWidget(form->FxTab);
+        } else if (page == QLatin1String("repeat")) {
+            form->PageControl1->setCurrentWidget(form->RepeatTab);
+        } else if (page == QLatin1String("cashback")) {
+            form->PaymentRB->setChecked(true);
+            form->PageControl1->setCurrentWidget(form->CashbackTab);
+        } else if (page == QLatin1String("batch")) {
+            form->PageControl1->setCurrentWidget(form->BatchTab);
+        } else if (page == QLatin1String("split")) {
+            form->PageControl1->setCurrentWidget(form->SplitTab);
+        }
+        settle();
+        ok = form->grab().save(file);
+        form->reject();
+    });
+    if (edit) {
+        form->edit_txn_by_id(core, id);
+    } else {
+        TTxn rec;
+        const int last = int(query_int64(core, QStringLiteral("select max(id) from txn where \"type\" = 'P'")));
+        if (last <= 0 || !read_txn(core, last, rec)) init_txn(core, rec);
+        enter_new_txn(core, rec);
+    }
     if (!ok) std::fprintf(stderr, "mintor-shots: cannot show or write %s\n", qUtf8Printable(request));
     return true;
 }
@@ -329,7 +378,8 @@ int main(int argc, char** argv) {
                    "channels:ACCOUNT_ID|chdets:CHANNEL|pstgs:ACCOUNT_ID|ccies|rates:CCY|accvals|"
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
                    "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
-                   "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID|rptrs|remdrs|rmdets...\n",
+                   "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID|rptrs|remdrs|rmdets|"
+                   "txnip:PAGE|txnip-edit:TXNID:PAGE...\n",
                    stderr);
         return 2;
     }
@@ -392,6 +442,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
                 rc = 1;
             }
+            continue;
+        }
+        if (shoot_txnip(*app_core(), request, out, shot)) {
+            if (!shot) rc = 1;
             continue;
         }
         if (request.startsWith(QLatin1String("inpacc:"))) {

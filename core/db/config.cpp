@@ -184,6 +184,7 @@ void read_db_ini(Core& core) {
     s.gen_to = rd_int("GenTo", 0);
     s.last_gen_to = rd_int("LastGenTo", 0);
     s.cashback_acc_id = rd_int("CashbackAccId", 0);
+    s.propose_last_txn = rd_bool("ProposeLastTxn", true);
     s.period_type = rd_int("PeriodType", 2);
     s.fx_gain_loss_ctgy = rd_int("FXGainLossCtgy", 0);
     s.fx_gain_loss_pot = rd_int("FXGainLossPot", 0);
@@ -267,6 +268,8 @@ void save_db_ini(Core& core) {
     wr_int("FavsOrRecents_Int", s.favs_or_recents_int);
     wr_bool("EscToMinimize", s.esc_to_minimize);
     wr_bool("Trace", trace_on());
+    // the input form's offer of the last transaction with a counterparty, after the older keys
+    wr_bool("ProposeLastTxn", s.propose_last_txn);
 
     const bool saved = ini.save();
     flash_status(QString());

@@ -50,6 +50,9 @@ struct DbSettings {
     int favs_or_recents_int = 1;
     bool esc_to_minimize = false;
     bool one_click_select = false;
+    // ProposeLastTxn: choosing a counterparty in a new entry offers the amount and description
+    // of the last transaction with it.
+    bool propose_last_txn = true;
     // Trace and FlashInterval live in qwellib; RebalNeeded, BalFrom and BalAt in the run state.
 };
 

@@ -53,6 +53,8 @@
 #include "forms/repeaters/remdrs.h"
 #include "forms/repeaters/rmdets.h"
 #include "forms/repeaters/rptrs.h"
+// the transaction input form
+#include "forms/posting/txnip3.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -111,6 +113,8 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFRptrs", [] { return new TFRptrs; }},
         {"TFRemdrs", [] { return new TFRemdrs; }},
         {"TFRmDets", [] { return new TFRmDets; }},
+        // the transaction input form
+        {"TFtxnip3", [] { return new TFtxnip3; }},
     };
     return list;
 }

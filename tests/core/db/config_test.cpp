@@ -365,6 +365,7 @@ std::vector<KeyCase> key_cases() {
         {"FavsOrRecents_Int", 1, 0, [](C c) { return c.settings.favs_or_recents_int; }},
         {"EscToMinimize", 0, 1, [](C c) { return int(c.settings.esc_to_minimize); }},
         {"Trace", 0, 1, [](C) { return int(qwel::trace_on()); }},
+        {"ProposeLastTxn", 1, 0, [](C c) { return int(c.settings.propose_last_txn); }},
     };
 }
 
@@ -456,7 +457,7 @@ TEST_F(ConfigDbIni, SaveWritesTheKeysInOrderWithTheFixedValues) {
         "DBEndDate", "DBvn", "GenTo", "LastGenTo", "CashbackAccId", "PeriodType", "FXGainLossCtgy",
         "FXGainLossPot", "FlashInterval", "JournalBlockSize", "ShowPots", "IgnoredRemdrs", "DBFrozen",
         "FreezeBefore", "ExcludeClosedChannels", "FavsOrRecents_Cpty", "FavsOrRecents_Ext",
-        "FavsOrRecents_Int", "EscToMinimize", "Trace"};
+        "FavsOrRecents_Int", "EscToMinimize", "Trace", "ProposeLastTxn"};
     const RawIni raw = read_raw(db_ini());
     EXPECT_EQ(raw.keys, order);
     EXPECT_EQ(raw.value(QStringLiteral("BalFrom")), QStringLiteral("20240101"));

@@ -1,0 +1,427 @@
+// The transaction input form over a real ledger, driven through its widgets: payments typed
+// with the keyboard, refusals that keep the form open with its input, the Enter key on a radio
+// button, the plus/minus button, split, FX and cashback pages, repeaters and the edit of an
+// instance carried to later ones, a cancelled transaction, the next entry keeping the accounts,
+// the box limits and the hooks the form provides.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "core/db/runstate.h"
+#include "core/store/accounts.h"
+#include "forms/common/mydbgridb.h"
+#include "forms/main/mainhooks.h"
+#include "forms/posting/acc_box.h"
+#include "forms/posting/txnip3.h"
+#include "support/maintenance_fixture.h"
+#include "tests/forms/forms_support.h"
+
+using namespace mintor;
+using namespace mintor::forms;
+using testing_support::ledger_invariants_hold;
+
+namespace posting_testing {
+namespace {
+
+class Txnip3Test : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        open_forms_ini(folder + QStringLiteral("FORMS.INI"));
+        TFtxnip3::selections() = EntrySelections{};
+        form = new TFtxnip3;
+        form->attach_core(&core());
+    }
+    void TearDown() override {
+        delete form;
+        TFtxnip3::selections() = EntrySelections{};
+        close_forms_ini();
+        MaintenanceTest::TearDown();
+    }
+    // Types the text into the account box and presses Enter: the first matching account.
+    static void type_acc(AccBox* box, const QString& text) {
+        // Enter in a box that already shows the account saves the form, as it should
+        if (!text.isEmpty() && box->id() > 0 && box->account_name().startsWith(text, Qt::CaseInsensitive)) return;
+        box->Ed->setText(text);
+        QTest::keyClick(box->Ed, Qt::Key_Return);
+    }
+    // A payment Bank -> Shop for Food on 2024-03-01, typed into the open form.
+    void fill_payment(const QString& amount = QStringLiteral("12.50")) {
+        form->PaymentRB->setChecked(true);
+        form->ActualCB->setChecked(true);
+        form->ActualEd->setText("2024-03-01");
+        form->AmountEd->setText(amount);
+        type_acc(form->ExtAccBox, "Ban");
+        type_acc(form->CptyBox, "sho");
+        type_acc(form->IntAccBox, "Foo");
+    }
+    // Opens a new entry; act runs on the open form. True when saved.
+    // saved, when given with an account, is the record the entry starts from.
+    bool enter(std::function<void()> act, TTxn* saved = nullptr) {
+        TTxn rec;
+        init_txn(core(), rec);
+        rec.ccy = "GBP";
+        if (saved && saved->accid1 > 0) rec = *saved;
+        forms_testing::on_next_modal([act](QWidget*) { act(); });
+        const bool ok = form->enter_new_txn(core(), rec);
+        if (saved) *saved = rec;
+        return ok;
+    }
+    // Clicks Add, checks the form is still open, then cancels it.
+    void add_refused() {
+        form->AddBtn->click();
+        EXPECT_TRUE(form->isVisible()) << "the form stays open";
+        form->CancelBtn->click();
+    }
+    TFtxnip3* form = nullptr;
+};
+
+TEST_F(Txnip3Test, APaymentTypedWithTheKeyboardIsStoredAndPosted) {
+    // a new entry from a record of the bank with its card channel
+    TTxn saved;
+    init_txn(core(), saved);
+    saved.ccy = "GBP";
+    saved.accid1 = bank;
+    saved.chnum = 7;
+    ASSERT_TRUE(enter([this] {
+        EXPECT_EQ(form->windowTitle(), "New transaction");
+        EXPECT_EQ(form->AddBtn->text(), "Add");
+        EXPECT_EQ(form->IdLbl->text(), "NEW");
+        EXPECT_EQ(form->DateCapLbl->text(), "Today");
+        EXPECT_EQ(form->ExtAccBox->Ed->text(), "Bank / Card");
+        fill_payment();
+        EXPECT_EQ(form->ExtAccBox->id(), bank);
+        EXPECT_EQ(form->CptyBox->id(), shop);
+        EXPECT_EQ(form->IntAccBox->id(), food);
+        form->DescEd->setText("Weekly shop");
+        form->AddBtn->click();
+    }, &saved));
+    EXPECT_FALSE(form->isVisible());
+    const TTxn t = read(saved.id);
+    EXPECT_EQ(t.type, QChar('P'));
+    EXPECT_EQ(t.amt, 1250);
+    EXPECT_EQ(t.accid1, bank);
+    EXPECT_EQ(t.accid2, shop);
+    EXPECT_EQ(t.accid4, food);
+    EXPECT_EQ(t.narrative, "Weekly shop");
+    EXPECT_EQ(t.chnum, 7);
+    EXPECT_EQ(pstg(saved.id, bank).amt, -1250);
+    EXPECT_EQ(pstg(saved.id, food).amt, -1250);
+    EXPECT_EQ(main_hooks().last_txn_id, saved.id);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+
+    // the next entry starts from the same accounts and currency, with no amount
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_EQ(form->ExtAccBox->id(), bank);
+        EXPECT_EQ(form->ExtAccBox->Ed->text(), "Bank / Card") << "with its channel";
+        EXPECT_EQ(form->CptyBox->id(), shop);
+        EXPECT_EQ(form->IntAccBox->id(), food);
+        EXPECT_EQ(form->CcyLbl->text(), "GBP");
+        EXPECT_TRUE(form->AmountEd->text().isEmpty());
+        EXPECT_TRUE(form->PaymentRB->isChecked());
+        form->CancelBtn->click();
+    });
+    EXPECT_EQ(form->new_txn_from_previous(core()), 0);
+    EXPECT_EQ(txns(), 1);
+}
+
+struct FormRefusal {
+    const char* name;
+    std::function<void(TFtxnip3*)> change;
+    const char* message;
+};
+
+TEST_F(Txnip3Test, RefusalsKeepTheFormOpenWithTheInputAndWriteNothing) {
+    const std::vector<FormRefusal> cases{
+        {"no date", [](TFtxnip3* f) { f->ActualCB->setChecked(false); },
+         "One or both of Actual Transaction/Posting Dates must be completed"},
+        {"equal dates", [](TFtxnip3* f) {
+             f->PostingCB->setChecked(true);
+             f->PostingEd->setText("2024-03-01");
+         }, "\"Actual txn date\" and \"posting date\" must not be the same"},
+        {"repeat with a posting date", [](TFtxnip3* f) {
+             f->PostingCB->setChecked(true);
+             f->PostingEd->setText("2024-03-04");
+             f->RepeatCB->setChecked(true);
+         }, "Posting dates not supported on Repeaters (sorry)"},
+        {"no amount", [](TFtxnip3* f) { f->AmountEd->clear(); }, "Amount not specified"},
+        {"no counterparty", [](TFtxnip3* f) { type_acc(f->CptyBox, ""); }, "Counterparty not specified"},
+        {"credit without counterparty", [](TFtxnip3* f) {
+             type_acc(f->CptyBox, "");
+             f->CreditRB->setChecked(true);
+         }, "Counterparty not specified"},
+        {"transfer to itself", [](TFtxnip3* f) {
+             f->TransferRB->setChecked(true);
+             type_acc(f->ExtAccBox, "Bank");
+             type_acc(f->IntAccBox, "Bank");
+         }, "From & To accounts must be different"},
+    };
+    const qint64 accs = sql_int("select count(*) from account");
+    for (const FormRefusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFtxnip3::selections() = EntrySelections{};
+        host.clear();
+        QString amount;
+        EXPECT_FALSE(enter([&] {
+            fill_payment();
+            c.change(form);
+            amount = form->AmountEd->text();
+            form->AddBtn->click();
+            EXPECT_TRUE(form->isVisible()) << "the form stays open";
+            EXPECT_EQ(form->AmountEd->text(), amount) << "the input is unchanged";
+            form->CancelBtn->click();
+        }));
+        EXPECT_EQ(host.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(txns(), 0);
+        EXPECT_EQ(sql_int("select count(*) from account"), accs);
+    }
+}
+
+TEST_F(Txnip3Test, EnterOnARadioButtonShowsTheFocusMessageAndSavesNothing) {
+    EXPECT_FALSE(enter([this] {
+        fill_payment();
+        form->ReceiptRB->setFocus();
+        QTest::keyClick(form->ReceiptRB, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        form->CancelBtn->click();
+    }));
+    EXPECT_EQ(host.messages(),
+              QStringList{"The Windows control which currently has focus precludes using ENTER to save this form.\r"
+                          "Click on the Add button instead"});
+    EXPECT_EQ(txns(), 0);
+
+    // Enter in an edit box saves
+    host.clear();
+    EXPECT_TRUE(enter([this] {
+        fill_payment();
+        form->DescEd->setFocus();
+        QTest::keyClick(form->DescEd, Qt::Key_Return);
+    }));
+    EXPECT_EQ(txns(), 1);
+}
+
+TEST_F(Txnip3Test, PlusMinusTurnsAPaymentIntoAReceiptAndSwapsTransfers) {
+    TTxn saved;
+    ASSERT_TRUE(enter([this] {
+        fill_payment("-7.00");
+        form->PlusMinusBtn->click();
+        EXPECT_EQ(form->AmountEd->text(), "7.00");
+        EXPECT_TRUE(form->ReceiptRB->isChecked());
+        EXPECT_EQ(host.flash_text, "Transaction is now a Receipt");
+        form->PlusMinusBtn->click();
+        EXPECT_TRUE(form->PaymentRB->isChecked());
+        EXPECT_TRUE(host.flash_text.endsWith("Transaction is now a Payment")) << host.flash_text.toStdString();
+        form->TransferRB->setChecked(true);
+        EXPECT_EQ(form->ExtAccLbl->text(), "From account ");
+        EXPECT_FALSE(form->CptyBox->isVisible());
+        type_acc(form->ExtAccBox, "Bank");
+        type_acc(form->IntAccBox, "Cash");
+        form->PlusMinusBtn->click();
+        EXPECT_TRUE(host.flash_text.endsWith("From && To accounts switched"));
+        EXPECT_EQ(form->ExtAccBox->id(), cash);
+        EXPECT_EQ(form->IntAccBox->id(), bank);
+        form->AddBtn->click();
+    }, &saved));
+    const TTxn t = read(saved.id);
+    EXPECT_EQ(t.type, QChar('C'));
+    EXPECT_EQ(t.accid1, cash);
+    EXPECT_EQ(t.accid2, bank);
+    EXPECT_EQ(pstg(saved.id, cash).amt, -700);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+TEST_F(Txnip3Test, ASplitBillThroughTheSplitPage) {
+    TTxn saved;
+    ASSERT_TRUE(enter([this] {
+        fill_payment("100.00");
+        form->PageControl1->setCurrentWidget(form->SplitTab);
+        EXPECT_TRUE(form->SplitCB->isChecked()) << "turning to the page ticks it";
+        EXPECT_EQ(form->PageControl1->tabText(5), "Split!");
+        EXPECT_EQ(form->SplitTotalEd->text(), "100.00");
+        EXPECT_EQ(form->SplitAcc1Box->id(), food);
+        form->SplitAmt1Ed->setText("30.00");
+        type_acc(form->SplitAcc2Box, "Fees");
+        form->CalculateBtn->click();
+        EXPECT_EQ(form->SplitAmt2Ed->text(), "70.00");
+        form->AddBtn->click();
+    }, &saved));
+    EXPECT_EQ(txns(), 2);
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(bank)), -10000);
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(food)), -3000);
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(fees)), -7000);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+TEST_F(Txnip3Test, AnFxDealWithCalcFgnAndCommission) {
+    TTxn saved;
+    ASSERT_TRUE(enter([this] {
+        fill_payment("100.00");
+        form->FxRB->setChecked(true);
+        EXPECT_EQ(form->PageControl1->tabText(0), "Home currency");
+        EXPECT_EQ(form->ExtAccLbl->text(), "External account - from");
+        EXPECT_EQ(form->FxAccLbl->text(), "External account - to");
+        EXPECT_EQ(form->RateLbl->text(), "Sell-rate ");
+        form->SellRB->setChecked(true);
+        EXPECT_EQ(form->RateLbl->text(), "Buy-rate ");
+        EXPECT_EQ(form->PayTypeGrp->title(), " Receipt type");
+        form->BuyRB->setChecked(true);
+        form->RateEd->setText("1.16");
+        form->CalcFgnBtn->click();
+        EXPECT_EQ(form->FxAmountEd->text(), "116.00");
+        form->RateEd->setText("1.25");
+        form->CalcFgnBtn->click();
+        TFtxnip3::selections().fx_ccy = "USD";
+        type_acc(form->FxAccBox, "Dollar");
+        form->CommissionEd->setText("2.00");
+        form->AddBtn->click();
+    }, &saved));
+    EXPECT_EQ(txns(), 3);
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(usd_bank)), 12500);
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(bank)), -10200);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+TEST_F(Txnip3Test, ANegativeCashbackAndACancelledPayment) {
+    ASSERT_TRUE(enter([this] {
+        fill_payment("50.00");
+        form->PageControl1->setCurrentWidget(form->CashbackTab);
+        EXPECT_TRUE(form->CashbackCB->isChecked());
+        EXPECT_EQ(form->CashAccBox->id(), cash);
+        form->CashbackAmtEd->setText("-20.00");
+        form->AddBtn->click();
+    }));
+    EXPECT_EQ(sql_int("select sum(amt) from pstg where objid = " + QString::number(cash)), -2000);
+    TTxn saved;
+    ASSERT_TRUE(enter([this] {
+        fill_payment("9.99");
+        form->CancelledCB->setChecked(true);
+        form->AddBtn->click();
+    }, &saved));
+    EXPECT_TRUE(read(saved.id).cancelled);
+    EXPECT_EQ(sql_int("select count(*) from pstg where amt <> 0 and txnid = " + QString::number(saved.id)), 0);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+TEST_F(Txnip3Test, AMonthlyRepeaterAndAnInstanceEditCarriedToLaterInstances) {
+    host.set_default_answer(true);
+    ASSERT_TRUE(enter([this] {
+        fill_payment("700.00");
+        form->ActualEd->setText("2024-01-05");
+        form->PageControl1->setCurrentWidget(form->RepeatTab);
+        EXPECT_TRUE(form->RepeatCB->isChecked());
+        EXPECT_EQ(form->PageControl1->tabText(1), "REPEAT!");
+        EXPECT_TRUE(form->MonthlyRB->isChecked());
+        EXPECT_EQ(form->RptFromEd->text(), "2024-01-05");
+        form->UntilEd->setText("2024-12-31");
+        form->AddBtn->click();
+    }));
+    ASSERT_GE(txns(), 3) << "January, February and March at least";
+    EXPECT_EQ(sql_int("select count(*) from rptr where rptactive = 1"), 1);
+    const int first = int(sql_int("select min(id) from txn where instance > 0"));
+    const qint64 from_it = sql_int("select count(*) from txn where id >= " + QString::number(first));
+    ASSERT_GE(from_it, 2);
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_EQ(form->windowTitle(), "Edit transaction");
+        EXPECT_EQ(form->AddBtn->text(), "Update");
+        EXPECT_TRUE(form->InstanceLbl->isVisible());
+        form->AmountEd->setText("750.00");
+        form->AddBtn->click();
+    });
+    ASSERT_TRUE(form->edit_txn_by_id(core(), first));
+    EXPECT_EQ(sql_int("select count(*) from txn where amt = 75000"), from_it) << "the edit and the later instances" << host.messages().join("|").toStdString();
+    EXPECT_TRUE(host.questions().contains("Update existing transaction - OK ?"));
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
+
+TEST_F(Txnip3Test, TextBoxesHoldNoMoreThanTheirColumns) {
+    EXPECT_FALSE(enter([this] {
+        QTest::keyClicks(form->RefEd, QString(25, 'r'));
+        QTest::keyClicks(form->DescEd, QString(45, 'd'));
+        QTest::keyClicks(form->BatchNumEd, QStringLiteral("123456789012"));
+        EXPECT_EQ(form->RefEd->text().size(), 20);
+        EXPECT_EQ(form->DescEd->text().size(), 40);
+        EXPECT_LE(form->BatchNumEd->text().size(), 10);
+        form->CancelBtn->click();
+    }));
+}
+
+TEST_F(Txnip3Test, ChoosingACounterpartyOffersItsLastAmountAndDescription) {
+    ASSERT_TRUE(enter([this] {
+        fill_payment("31.40");
+        form->DescEd->setText("Bread and milk");
+        form->AddBtn->click();
+    }));
+    EXPECT_FALSE(enter([this] {
+        form->AmountEd->clear();
+        form->DescEd->clear();
+        type_acc(form->CptyBox, "");
+        type_acc(form->CptyBox, "Shop");
+        EXPECT_EQ(form->AmountEd->text(), "31.40");
+        EXPECT_EQ(form->DescEd->text(), "Bread and milk");
+        // turned off: nothing offered
+        form->ProposeCB->setChecked(false);
+        form->AmountEd->clear();
+        type_acc(form->CptyBox, "Employer");
+        type_acc(form->CptyBox, "Shop");
+        EXPECT_TRUE(form->AmountEd->text().isEmpty());
+        form->CancelBtn->click();
+    }));
+}
+
+TEST_F(Txnip3Test, TheFormFillsItsHooksAndRefusesTypesItCannotEdit) {
+    MainHooks& h = main_hooks();
+    EXPECT_TRUE(h.new_txn && h.edit_txn && h.copy_txn && h.new_txn_for_acc && h.sweep_input && h.view_txn);
+    TTxn z = txn('Z', bank, 0, 0, 100);
+    h.edit_reconciled_balance = nullptr;
+    EXPECT_FALSE(form->edit_txn(core(), z));
+    EXPECT_EQ(host.messages().size(), 1);
+    host.clear();
+    TTxn d = txn('D', 0, 0, 0, 0);
+    EXPECT_FALSE(form->edit_txn(core(), d));
+    EXPECT_EQ(host.messages(), QStringList{"Cannot edit this transaction type"});
+
+    // a receipt for a counterparty from the postings list's hook
+    host.clear();
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_TRUE(form->ReceiptRB->isChecked());
+        EXPECT_EQ(form->CptyBox->id(), employer);
+        form->ActualCB->setChecked(true);
+        form->ActualEd->setText("2024-03-02");
+        form->AmountEd->setText("2000.00");
+        type_acc(form->ExtAccBox, "Bank");
+        type_acc(form->IntAccBox, "Salary");
+        form->AddBtn->click();
+    });
+    int id = 0;
+    ASSERT_TRUE(h.new_txn_for_acc(QChar('R'), false, employer, id));
+    EXPECT_EQ(pstg(id, bank).amt, 200000);
+
+    // the sweep of the postings list: the prepared record, with the reference "sweep"
+    TTxn sweep = txn('P', bank, shop, food, 4200, {2024, 3, 3});
+    SweepSlots picks;
+    picks.ext_acc = bank;
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_EQ(form->AmountEd->text(), "42.00");
+        EXPECT_EQ(form->RefEd->text(), "sweep");
+        form->AddBtn->click();
+    });
+    ASSERT_TRUE(h.sweep_input(core(), sweep, picks));
+    EXPECT_EQ(read(sweep.id).ref, "sweep");
+    EXPECT_EQ(picks.cpty, shop) << "the selections go back to the sweep";
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+
+    delete form;
+    form = nullptr;
+    EXPECT_FALSE(h.new_txn) << "the hooks go with the form";
+}
+
+}  // namespace
+}  // namespace posting_testing
