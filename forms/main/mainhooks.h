@@ -110,6 +110,13 @@ struct MainHooks {
 
     // The transaction last input or edited (0 = none yet).
     int last_txn_id = 0;
+
+    // The transaction form in new mode filled from a record (a template's pattern, already
+    // dated): id 0 and reference cleared by the form; true when saved, with the new id.
+    std::function<bool(mintor::TTxn& rec, int& new_id)> enter_new_txn;
+    // The transaction form editing a record that is not a stored transaction (a repeater
+    // master as a transaction record); true when saved.
+    std::function<bool(mintor::TTxn& rec)> edit_txn_record;
 };
 
 MainHooks& main_hooks();

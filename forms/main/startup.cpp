@@ -47,6 +47,11 @@
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/tools/selfldr2.h"
+// transaction details, templates, input days and diary
+#include "forms/posting/diary.h"
+#include "forms/posting/dptxn.h"
+#include "forms/posting/ttemplates.h"
+#include "forms/posting/txninpdays.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -99,6 +104,11 @@ const std::vector<FormEntry>& after_open_forms() {
         // balances view and reconciliation
         {"TFBals", [] { return new TFBals; }},
         {"Tfrecbal", [] { return new Tfrecbal; }},
+        // transaction details, templates, input days and diary
+        {"Tfdptxn", [] { return new Tfdptxn; }},
+        {"TFttemplates", [] { return new TFttemplates; }},
+        {"TfTxnInpDays", [] { return new TfTxnInpDays; }},
+        {"TFDiary", [] { return new TFDiary; }},
     };
     return list;
 }
