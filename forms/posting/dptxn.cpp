@@ -541,7 +541,10 @@ void Tfdptxn::UnstraddleClick() {
 }
 
 void Tfdptxn::CancelTxnClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(cancel_txn(*c, rec_.id, !rec_.cancelled));
+    Core* c = core();
+    if (!c || rec_.id == 0) return;
+    if (!ask_ok(cancel_txn_caption(rec_.cancelled))) return;
+    done(cancel_txn(*c, rec_.id, !rec_.cancelled));
 }
 
 void Tfdptxn::RepeatClick(QChar freq) {
