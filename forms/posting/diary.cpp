@@ -56,6 +56,7 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
     CalBtn2->setObjectName(QStringLiteral("CalBtn2"));
     CalBtn2->setToolTip(QStringLiteral("Calendar"));
     CalBtn2->setAutoDefault(false);
+    for (QPushButton* b : {CalBtn1, CalBtn2}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Cal")) + 24);
     date_row->addWidget(DateBx);
     date_row->addWidget(CalBtn1);
     date_row->addWidget(CalBtn2);
@@ -98,6 +99,7 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
         if (FCal) FCal->pick_plain_date_into_edit(DateBx);
     });
 
+    resize(480, sizeHint().height());
     if (forms_ini_open()) restore_form_geometry(this);
     register_closable_form(this);
     if (!FDiary) {

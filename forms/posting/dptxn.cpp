@@ -157,6 +157,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     g->addWidget(IdLbl, row, 0);
     g->addWidget(IdVal, row, 1);
     auto* batch_row = new QHBoxLayout;
+    batch_row->setSpacing(8);
     batch_row->addWidget(plain_label(this, "BatchLbl", QStringLiteral("Batch")));
     BatchVal = plain_label(this, "BatchVal");
     batch_row->addWidget(BatchVal);
@@ -253,6 +254,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     auto* rb = new QHBoxLayout;
     RptEditBtn = button(RptBox, "RptEditBtn", QStringLiteral("Edit"), QStringLiteral("Edit the repeater master"));
     MoreBtn = button(RptBox, "MoreBtn", QStringLiteral("+"), QStringLiteral("Add more instances"));
+    MoreBtn->setFixedWidth(MoreBtn->fontMetrics().horizontalAdvance(QStringLiteral("+++")) + 16);
     DeactivateBtn = button(RptBox, "DeactivateBtn", QStringLiteral("Deactivate"));
     InstsBtn = button(RptBox, "InstsBtn", QStringLiteral("Instances"), QStringLiteral("View transaction instances"));
     rb->addWidget(RptEditBtn);
@@ -263,6 +265,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     rg->addLayout(rb, 4, 0, 1, 2);
     top->addWidget(RptBox);
 
+    top->addStretch(1);
     auto* stamp_row = new QHBoxLayout;
     StampLbl = plain_label(this, "StampLbl");
     InpDateBtn = button(this, "InpDateBtn", QStringLiteral("Input day"),
@@ -274,6 +277,8 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     StatusPanel->setFrameShape(QFrame::StyledPanel);
     StatusPanel->setMargin(3);
     StatusPanel->setAutoFillBackground(true);
+    StatusPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    StatusPanel->setMinimumHeight(StatusPanel->fontMetrics().height() + 10);
     top->addWidget(StatusPanel);
 
     connect(Close1, &QAction::triggered, this, &QDialog::reject);
