@@ -17,7 +17,10 @@
 // healthcheck in check mode, repair.png),
 // search:TEXT (the search dialog with the text typed for a reference /
 // description search, search.png), results:TEXT (the results of that search, results.png) or
-// journal:yyyy-mm-dd (the journal around the date, journal.png). Questions the windows ask on
+// journal:yyyy-mm-dd (the journal around the date, journal.png); dptxn:ID, dptxn-inst:ID
+// (the details window of a transaction, dptxn.png and dptxn-inst.png), dptxn-master:ID (of a
+// repeater master, dptxn-master.png), ttemplates, txninpdays and diary (the templates, input
+// days and diary entry windows, ttemplates.png and so on). Questions the windows ask on
 // the way are answered no. Also accs:TYPE (the account list of a kind as "List Accounts" opens it,
 // 1 external, 6 internal, 4 counterparties, saved as accs-TYPE.png) or acsrchr:TYPE:TEXT (the
 // name/notes search results for a kind and text, acsrchr.png) or inpacc:TYPE:TEXT (the
@@ -86,6 +89,13 @@
 #include "forms/repeaters/rptrs.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
+// transaction details, templates, input days and diary
+#include "core/store/repeaters_store.h"
+#include "core/store/rptr_record.h"
+#include "forms/posting/diary.h"
+#include "forms/posting/dptxn.h"
+#include "forms/posting/ttemplates.h"
+#include "forms/posting/txninpdays.h"
 
 using namespace mintor;
 using namespace mintor::forms;
@@ -349,6 +359,31 @@ QWidget* show_window(Core& core, const QString& request) {
         return FSearchR && FSearchR->isVisible() ? FSearchR : nullptr;
     }
     if (kind == QLatin1String("import")) return show_import_preview(core, id);
+    // transaction details (of a transaction, or of a repeater master), templates, input days
+    // and the diary entry form
+    if (kind == QLatin1String("dptxn") || kind == QLatin1String("dptxn-inst")) {
+        return show_txn_details(core, id) ? Fdptxn : nullptr;
+    }
+    if (kind == QLatin1String("dptxn-master")) {
+        TRptr m;
+        if (!read_rptr(core, id, m)) return nullptr;
+        show_record_details(core, txn_from_rptr(core, m));
+        return Fdptxn;
+    }
+    if (kind == QLatin1String("ttemplates")) {
+        templates_window(core)->show_for(0);
+        return Fttemplates;
+    }
+    if (kind == QLatin1String("txninpdays")) {
+        input_days_window(core)->show_days();
+        return FTxnInpDays;
+    }
+    if (kind == QLatin1String("diary")) {
+        diary_window(core)->show_diary();
+        FDiary->DateBx->setText(qwel::format_date(qwel::today()));
+        FDiary->DescBx->setText(QStringLiteral("Boiler serviced"));
+        return FDiary;
+    }
     return nullptr;
 }
 
@@ -379,7 +414,8 @@ int main(int argc, char** argv) {
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
                    "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
                    "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID|rptrs|remdrs|rmdets|"
-                   "txnip:PAGE|txnip-edit:TXNID:PAGE...\n",
+                   "txnip:PAGE|txnip-edit:TXNID:PAGE|"
+                   "dptxn:ID|dptxn-inst:ID|dptxn-master:ID|ttemplates|txninpdays|diary...\n",
                    stderr);
         return 2;
     }

@@ -12,7 +12,9 @@ namespace mintor {
 
 // Writes a diary entry on the date: txndate = actualtxndate = date, description = the text
 // (cut to 40 characters), base currency, amount 0, through write_txn and post_txn as one
-// undoable unit. The stored record goes to out when given. False when nothing was written.
+// undoable unit. Refused while the database is frozen ("Cannot add diary entry, database is
+// frozen") and for the null date ("A diary entry needs a date"). The stored record goes to
+// out when given. False when nothing was written.
 bool write_diary_entry(Core& core, qwel::Date date, const QString& text, TTxn* out = nullptr);
 
 }  // namespace mintor

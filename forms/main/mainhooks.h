@@ -114,6 +114,12 @@ struct MainHooks {
     // The transaction details window on a record not read by id: a repeater master as a
     // transaction record (the repeater list's "Details").
     std::function<void(const mintor::TTxn& rec)> show_record_details;
+    // The transaction form in new mode filled from a record (a template's pattern, already
+    // dated): id 0 and reference cleared by the form; true when saved, with the new id.
+    std::function<bool(mintor::TTxn& rec, int& new_id)> enter_new_txn;
+    // The transaction form editing a record that is not a stored transaction (a repeater
+    // master as a transaction record); true when saved.
+    std::function<bool(mintor::TTxn& rec)> edit_txn_record;
 };
 
 MainHooks& main_hooks();

@@ -55,6 +55,11 @@
 #include "forms/repeaters/rptrs.h"
 // the transaction input form
 #include "forms/posting/txnip3.h"
+// transaction details, templates, input days and diary
+#include "forms/posting/diary.h"
+#include "forms/posting/dptxn.h"
+#include "forms/posting/ttemplates.h"
+#include "forms/posting/txninpdays.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -115,6 +120,11 @@ const std::vector<FormEntry>& after_open_forms() {
         {"TFRmDets", [] { return new TFRmDets; }},
         // the transaction input form
         {"TFtxnip3", [] { return new TFtxnip3; }},
+        // transaction details, templates, input days and diary
+        {"Tfdptxn", [] { return new Tfdptxn; }},
+        {"TFttemplates", [] { return new TFttemplates; }},
+        {"TfTxnInpDays", [] { return new TfTxnInpDays; }},
+        {"TFDiary", [] { return new TFDiary; }},
     };
     return list;
 }

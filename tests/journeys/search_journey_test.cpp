@@ -12,6 +12,7 @@
 #include "forms/balances/pstgs.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/mainhooks.h"
+#include "forms/posting/dptxn.h"
 #include "forms/reports/search_model.h"
 #include "forms/reports/searchr.h"
 #include "tests/journeys/journey_fixture.h"
@@ -77,11 +78,15 @@ TEST_F(SearchJourney, FindingAndCorrectingWhatWasEntered) {
     EXPECT_EQ(results->windowTitle(), "Transaction search results  :  Amount = 12.00");
     EXPECT_EQ(listed(results), QList<int>{apples});
 
-    // opening the result: the transaction view is not there yet, and says so
+    // opening the result shows the transaction in the details window
     host.clear();
     auto* grid = in<QTableView>(results, "DBGrid1");
     emit grid->doubleClicked(grid->model()->index(0, 1));
-    EXPECT_EQ(host.messages(), QStringList{"View transaction : this facility not currently supported"});
+    EXPECT_EQ(host.messages(), QStringList{});
+    ASSERT_TRUE(mintor::forms::Fdptxn);
+    EXPECT_TRUE(mintor::forms::Fdptxn->isVisible());
+    EXPECT_EQ(mintor::forms::Fdptxn->record().id, apples);
+    mintor::forms::Fdptxn->close();
 
     // its description corrected from the list, kept in the ledger and shown at once
     host.answer(QString("Green apples"));

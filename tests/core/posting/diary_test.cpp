@@ -40,4 +40,16 @@ TEST_F(DiaryTest, AnEntryIsOneTransactionWithOnePostingToNoAccount) {
     EXPECT_TRUE(testing_support::ledger_invariants_hold(core()));
 }
 
+TEST_F(DiaryTest, RefusedWithoutADateOrWhileFrozen) {
+    const qint64 before = txns();
+    EXPECT_FALSE(write_diary_entry(core(), Date{}, "no date"));
+    EXPECT_EQ(host.messages(), QStringList{"A diary entry needs a date"});
+    host.clear();
+    core().settings.db_frozen = true;
+    EXPECT_FALSE(write_diary_entry(core(), {2024, 3, 5}, "frozen"));
+    EXPECT_EQ(host.messages(), QStringList{"Cannot add diary entry, database is frozen"});
+    EXPECT_EQ(txns(), before);
+    EXPECT_EQ(pstgs(), 0);
+}
+
 }  // namespace posting_testing

@@ -21,6 +21,7 @@
 #include "forms/common/clicklabel.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
+#include "forms/posting/diary.h"
 #include "forms/tools/notepad.h"
 #include "forms/main/startup.h"
 #include "qwellib/inifile.h"
@@ -255,10 +256,13 @@ TEST_F(ProgramTest, DebugOptionsAndFreeze) {
                                              QStringLiteral("... really really sure ?")}));
     core->params.end_date = qwel::Date{};
 
-    // facilities of other parts not there yet, and Rebalance now
+    // the diary entry form, and Rebalance now
     host.clear();
     action("Diaryentry1")->trigger();
-    EXPECT_TRUE(host.said(QStringLiteral("Diary entry : this facility not currently supported")));
+    EXPECT_TRUE(host.messages().isEmpty());
+    ASSERT_TRUE(mintor::forms::FDiary);
+    EXPECT_TRUE(mintor::forms::FDiary->isVisible());
+    mintor::forms::FDiary->close();
     core->run.rebal_in_progress = true;
     ctrl->rebalbtn->click();
     EXPECT_TRUE(host.said(QStringLiteral("Rebalance already in progress")));
