@@ -314,6 +314,9 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
         main_hooks().show_txn_details = [](int id) {
             if (Core* c = Fdptxn ? Fdptxn->core() : nullptr) forms::show_txn_details(*c, id);
         };
+        main_hooks().show_record_details = [](const TTxn& rec) {
+            if (Core* c = Fdptxn ? Fdptxn->core() : nullptr) forms::show_record_details(*c, rec);
+        };
         if (Core* c = core()) {
             c->show_txn_details = [](Core& core, int id) { forms::show_txn_details(core, id); };
         }
@@ -323,6 +326,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
 Tfdptxn::~Tfdptxn() {
     if (Fdptxn == this) {
         main_hooks().show_txn_details = nullptr;
+        main_hooks().show_record_details = nullptr;
         if (Core* c = core()) c->show_txn_details = nullptr;
         Fdptxn = nullptr;
     }

@@ -131,6 +131,16 @@ TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
         return new_id > 0;
     };
     h.sweep_input = [](Core& c, TTxn& rec, SweepSlots& picks) { return txn_input_form()->sweep_input(c, rec, picks); };
+    h.enter_new_txn = [](TTxn& rec, int& new_id) {
+        Core* c = hook_core();
+        if (!c || !txn_input_form()->enter_new_txn(*c, rec)) return false;
+        new_id = rec.id;
+        return true;
+    };
+    h.edit_txn_record = [](TTxn& rec) {
+        Core* c = hook_core();
+        return c && txn_input_form()->edit_txn(*c, rec);
+    };
 }
 
 TFtxnip3::~TFtxnip3() {
@@ -142,6 +152,8 @@ TFtxnip3::~TFtxnip3() {
     h.copy_txn = nullptr;
     h.new_txn_for_acc = nullptr;
     h.sweep_input = nullptr;
+    h.enter_new_txn = nullptr;
+    h.edit_txn_record = nullptr;
     if (FTxnip3 == this) FTxnip3 = nullptr;
 }
 
