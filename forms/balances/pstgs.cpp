@@ -502,6 +502,8 @@ void TFPstgs::build_popup() {
     p->addSeparator();
     ContraPostings1 = item(p, "ContraPostings1", QStringLiteral("List postings for contra account"));
     CategoryPostings1 = item(p, "CategoryPostings1", QStringLiteral("List postings for Category"));
+    // every transaction with the posting's counterparty and category (payments and receipts)
+    SearchCptyCtgy1 = item(p, "SearchCptyCtgy1", QStringLiteral("Search transactions with this Counterparty and Category"));
     Journal1 = item(p, "Journal1", QStringLiteral("View Transaction Journal around "));
     p->addSeparator();
     Sweep1 = item(p, "Sweep1", QStringLiteral("Sweep balance  "));
@@ -570,6 +572,7 @@ void TFPstgs::build_popup() {
     connect(AddToBatch1, &QAction::triggered, this, &TFPstgs::add_to_batch_click);
     connect(ContraPostings1, &QAction::triggered, this, [this] { contra_postings(false); });
     connect(CategoryPostings1, &QAction::triggered, this, [this] { contra_postings(true); });
+    connect(SearchCptyCtgy1, &QAction::triggered, this, &TFPstgs::search_cpty_ctgy);
     connect(Journal1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
         if (r) run_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate), r->txnid);

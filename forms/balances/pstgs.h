@@ -142,6 +142,7 @@ public:
     QAction* AddToBatch1;
     QAction* ContraPostings1;
     QAction* CategoryPostings1;
+    QAction* SearchCptyCtgy1;
     QAction* Journal1;
     QAction* Sweep1;
     QAction* ImportStatement1;  // the statement import window on the account shown
@@ -191,6 +192,8 @@ private:
     void delete_txn_click();
     void add_to_batch_click();
     void contra_postings(bool category);
+    // The transaction search for the posting's counterparty and category (payments, receipts).
+    void search_cpty_ctgy();
     void new_for_acc(QChar type, bool out);
     void currency_click();
 

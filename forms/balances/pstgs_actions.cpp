@@ -94,6 +94,7 @@ void TFPstgs::PopupMenu1Popup() {
     AddToBatch1->setEnabled(part);
     ContraPostings1->setEnabled(part);
     CategoryPostings1->setEnabled(pr && r->accid4 > 0);
+    SearchCptyCtgy1->setEnabled(pr && r->accid4 > 0);
     Journal1->setText(QStringLiteral("View Transaction Journal around ") + (r ? format_date_int(r->pstgdate) : QString()));
     Journal1->setEnabled(row);
     Sweep1->setText(QStringLiteral("Sweep balance  ") + (r && running ? format_amount(r->rngbal) : QString()));
@@ -384,6 +385,15 @@ void TFPstgs::contra_postings(bool category) {
         core_->run.bals_ccy = core_->run.base_ccy;
     }
     open_postings_at(ctgy, txn);
+}
+
+void TFPstgs::search_cpty_ctgy() {
+    const PostingRow* r = current_posting();
+    if (!r || !core_ || r->is_bfd() || r->accid4 <= 0) return;
+    TTxn t;
+    if (!read_txn_or_report(*core_, r->txnid, t)) return;
+    if (t.accid2 <= 0 || t.accid4 <= 0) return;
+    run_hook(main_hooks().txn_search_cpty_ctgy, QStringLiteral("Search transactions"), t.accid2, t.accid4);
 }
 
 void TFPstgs::back() {

@@ -126,6 +126,9 @@ TFSearchR::TFSearchR(QWidget* parent) : QDialog(parent), model_(new SearchModel(
     h.search_narrative = [](const QString& narrative) {
         if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_text(*c, narrative);
     };
+    h.txn_search_cpty_ctgy = [](int cpty, int ctgy) {
+        if (Core* c = FSearchR ? FSearchR->core() : nullptr) search_cpty_ctgy(*c, cpty, ctgy);
+    };
 }
 
 TFSearchR::~TFSearchR() {
@@ -136,6 +139,7 @@ TFSearchR::~TFSearchR() {
         h.view_batch = nullptr;
         h.journal_at = nullptr;
         h.search_narrative = nullptr;
+        h.txn_search_cpty_ctgy = nullptr;
     }
     unregister_closable_form(this);
     if (forms_ini_open()) save_form_geometry(this);

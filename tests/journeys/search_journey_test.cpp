@@ -1,11 +1,13 @@
 // Finding what was entered: the main form's Transactions > Search by description and by
-// amount, opening a result and correcting its description from the list, and the journal
-// around a posting opened from the account's postings list.
+// amount, opening a result, correcting its description from the list and its amount through the
+// transaction form, the journal around a posting opened from the account's postings list, and
+// every transaction with a posting's counterparty and category.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "core/db/sql.h"
 #include "core/store/acctypes.h"
@@ -13,6 +15,7 @@
 #include "forms/main/ctrl.h"
 #include "forms/main/mainhooks.h"
 #include "forms/posting/dptxn.h"
+#include "forms/posting/txnip3.h"
 #include "forms/reports/search_model.h"
 #include "forms/reports/searchr.h"
 #include "tests/journeys/journey_fixture.h"
@@ -96,6 +99,22 @@ TEST_F(SearchJourney, FindingAndCorrectingWhatWasEntered) {
               1);
     EXPECT_EQ(grid->model()->index(0, int(SearchCol::Description)).data().toString(), "Green apples");
 
+    // its amount corrected through the transaction form, opened from the list
+    host.clear();
+    host.answer_yes();  // "Update existing transaction - OK ?"
+    on_next_modal([](QWidget* w) {
+        auto* f = qobject_cast<TFtxnip3*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), "Edit transaction");
+        EXPECT_EQ(f->DescEd->text(), "Green apples");
+        f->AmountEd->setText("12.50");
+        f->AddBtn->click();
+    });
+    trigger(results, "EditFull1");
+    EXPECT_TRUE(host.questions().contains("Update existing transaction - OK ?")) << host.questions().join("|").toStdString();
+    EXPECT_EQ(query_int64(books(), "select amt from txn where id = " + QString::number(apples)), 1250);
+    EXPECT_EQ(query_int64(books(), "select sum(amt) from pstg where objid = " + QString::number(current)), 150000 - 2350 - 1250 - 240);
+
     // the journal around the wages, from the account's postings list
     main_hooks().open_postings(current);
     auto* list = static_cast<TFPstgs*>(window("FPstgs"));
@@ -109,6 +128,17 @@ TEST_F(SearchJourney, FindingAndCorrectingWhatWasEntered) {
     EXPECT_EQ(results->windowTitle(), "Transaction search results  :  Journal " + qwel::format_date(d2));
     EXPECT_EQ(listed(results), (QList<int>{bread, apples, wage, rolls}));
     EXPECT_EQ(standing_on(results), wage);
+
+    // every transaction with the shop and groceries, from a posting of the list
+    row = -1;
+    for (int r = 0; r < list->Query1->rowCount(); ++r)
+        if (list->Query1->posting(r) && list->Query1->posting(r)->txnid == bread) row = r;
+    ASSERT_GE(row, 0);
+    list->go_to_row(row);
+    trigger(list, "SearchCptyCtgy1");
+    QList<int> found = listed(results);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (QList<int>{bread, apples, rolls}));
 }
 
 }  // namespace
