@@ -6,6 +6,7 @@
 #include "core/db/connect_problem.h"
 #include "core/db/connection.h"
 #include "core/db/ledgerfile.h"
+#include "core/db/server_reach.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/inifile.h"
 
@@ -19,8 +20,29 @@ bool first_start_needed(const Core& core) {
            !QFile::exists(f + QStringLiteral("data/MINTOR.FDB"));
 }
 
+namespace {
+
+// The server must pass through the user's folders to open the ledger: when one of them is
+// closed to other users (a home folder of mode 0700), ask to let the server through. A no
+// leaves them as they are; opening the ledger then says what to do.
+void let_server_reach(const QString& data_folder) {
+    const QStringList closed = folders_closed_to_server(data_folder);
+    if (closed.isEmpty()) return;
+    const QString list = closed.join(QStringLiteral(", "));
+    if (!ask_yes(QStringLiteral("The database server runs as its own user and cannot reach a ledger in ") + data_folder +
+                 QStringLiteral(": only you may enter ") + list +
+                 QStringLiteral(". Let the server pass through (it will not be able to list or read anything there) ?")))
+        return;
+    QString error;
+    if (!open_folders_to_server(closed, error))
+        show_msg(QStringLiteral("Could not let the database server pass through ") + list + QStringLiteral(": ") + error);
+}
+
+}  // namespace
+
 bool create_default_ledger(Core& core, const QString& schema_folder) {
     if (!get_fb_credentials(core)) return false;
+    let_server_reach(core.program_folder + QStringLiteral("data"));
     const QString path = core.program_folder + QStringLiteral("data/mintor.fdb");
     flash_status(QStringLiteral("Creating a new ledger ..."));
     QString error;

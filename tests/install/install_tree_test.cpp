@@ -116,7 +116,7 @@ TEST(DebianPackage, ControlFieldsAndContents) {
         depends << d.trimmed().section(' ', 0, 0);  // the name without its version
     // Qt's runtime and its Firebird driver, Qt Charts, the Firebird 3 server, client and tools
     for (const char* needed : {"libqt6core6", "libqt6widgets6", "libqt6sql6", "libqt6sql6-ibase", "libqt6charts6",
-                               "libqt6printsupport6", "firebird3.0-server", "libfbclient2", "firebird3.0-utils"})
+                               "libqt6printsupport6", "firebird3.0-server", "libfbclient2", "firebird3.0-utils", "acl"})
         EXPECT_TRUE(depends.contains(QLatin1String(needed))) << needed << " in " << field("Depends").toStdString();
 
     const QString contents = run("dpkg-deb", {"-c", deb}).out;

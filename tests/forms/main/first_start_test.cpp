@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include "core/db/config.h"
 #include "core/db/connection.h"
 #include "core/db/program_places.h"
+#include "core/db/server_reach.h"
 #include "forms/main/fcore.h"
 #include "forms/main/startup.h"
 #include "qwellib/inifile.h"
@@ -121,4 +123,26 @@ TEST_F(FirstStartTest, RefusedCredentialsAreExplainedAndLeaveNothingBehind) {
         EXPECT_FALSE(QFile::exists(user + QStringLiteral("data/mintor.fdb"))) << c.user.toStdString();
         EXPECT_FALSE(QFile::exists(user + QStringLiteral("mintor.ini"))) << c.user.toStdString();
     }
+}
+
+TEST_F(FirstStartTest, AHomeClosedToOthersIsOpenedToTheServerWhenTheUserAgrees) {
+    // a home folder as Debian makes it for a new user: only its owner may enter
+    const QString root = dir.path();
+    ASSERT_EQ(chmod(QFile::encodeName(root).constData(), 0700), 0);
+    EXPECT_EQ(mintor::folders_closed_to_server(user + QStringLiteral("data")), QStringList{root});
+    host.answer(QStringLiteral("SYSDBA"));
+    host.answer(testing_support::fb_password());
+    host.answer_yes();  // let the server pass through
+    Program program;
+    ASSERT_TRUE(start(program)) << host.messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(mintor::database_open(program.core_form()->core));
+    ASSERT_GE(host.questions().size(), 3);
+    EXPECT_TRUE(host.questions()[2].startsWith(QStringLiteral("The database server runs as its own user and cannot reach")))
+        << host.questions()[2].toStdString();
+    // the server passes through; others still may not
+    EXPECT_EQ(QFileInfo(root).permissions() & QFileDevice::ExeOther, 0);
+    QProcess acl;
+    acl.start(QStringLiteral("getfacl"), {QStringLiteral("-p"), root});
+    ASSERT_TRUE(acl.waitForFinished());
+    EXPECT_TRUE(QString::fromLocal8Bit(acl.readAllStandardOutput()).contains(QStringLiteral("user:firebird:--x")));
 }
