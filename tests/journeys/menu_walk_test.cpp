@@ -3,6 +3,10 @@
 // answered "no", windows an item opened are walked in turn and then closed. The walk fails on
 // any "not currently supported" and on any "Program error".
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
@@ -22,6 +26,9 @@
 #include "core/store/accounts.h"
 #include "forms/accounts/channels.h"
 #include "forms/main/ctrl.h"
+#include "forms/main/mainhooks.h"
+#include "forms/posting/acc_box.h"
+#include "forms/posting/txnip3.h"
 #include "tests/journeys/journey_fixture.h"
 
 using namespace mintor;
@@ -77,12 +84,33 @@ protected:
         const int pay = account(kTypeCategory, "Salary");
         const int holiday = account(kTypePot, "Holiday fund");
         const int shop = account(kTypeCounterparty, "Supermarket");
+        shop_ = shop;
         const int landlord = account(kTypeCounterparty, "Parkside Lettings");
         const int employer = account(kTypeCounterparty, "Employer");
         const qwel::Date t = qwel::today();
         receipt(current, employer, pay, 250000, qwel::days_before(t, 20), "Salary");
         const int bill = payment(current, shop, food, 8734, qwel::days_before(t, 12), "Weekly shop");
-        payment(current, shop, food, 6120, qwel::days_before(t, 5), "Weekly shop");
+        // one bill through the input form, which also keeps the supermarket's categories
+        on_next_modal([&](QWidget* w) {
+            auto* f = qobject_cast<forms::TFtxnip3*>(w);
+            ASSERT_NE(f, nullptr);
+            f->PaymentRB->setChecked(true);
+            f->ActualCB->setChecked(true);
+            f->ActualEd->setText(qwel::format_date(qwel::days_before(t, 5)));
+            f->PostingCB->setChecked(false);
+            f->AmountEd->setText("61.20");
+            for (auto [box, text] : {std::pair{f->ExtAccBox, "Current"}, std::pair{f->CptyBox, "Supermarket"},
+                                     std::pair{f->IntAccBox, "Groceries"}}) {
+                box->Ed->setText(QString::fromLatin1(text));
+                QTest::keyClick(box->Ed, Qt::Key_Return);
+            }
+            f->DescEd->setText("Weekly shop");
+            f->AddBtn->click();
+            if (f->isVisible()) f->CancelBtn->click();
+        });
+        const int before = forms::main_hooks().last_txn_id;
+        trigger(main_form(), "New1");
+        ASSERT_NE(forms::main_hooks().last_txn_id, before) << host.messages().join(" | ").toStdString();
         payment(current, landlord, holiday, 20000, qwel::days_before(t, 4), "Holiday deposit");
         transfer(current, savings, 50000, qwel::days_before(t, 3), "To savings");
         TRptr m;
@@ -219,6 +247,7 @@ protected:
     }
 
     int current_ = 0;
+    int shop_ = 0;
     std::set<QString> walked_;
     std::map<QString, int> walked_items_;
     std::map<QString, QStringList> disabled_;
@@ -271,6 +300,13 @@ TEST_F(MenuWalk, EveryMenuItemOfEveryWindowOpensWhatItOpens) {
             if (form->isVisible()) form->close();
         },
         QString());
+    // the journal from a date the calendar gives
+    host.answer(qwel::days_before(qwel::today(), 10));
+    walk_what(main_form(), "Journal1", QString());
+    // the statement of an external account (the transfer items apply to it), and the
+    // categories of a counterparty that has some
+    walk_opened([&] { forms::main_hooks().open_postings(current_); }, QStringLiteral("current:"));
+    walk_opened([&] { forms::main_hooks().cpty_ctgies(shop_); }, QStringLiteral("shop:"));
     // the channels of an account (opened from the account's details)
     {
         Tacc acc;
