@@ -148,4 +148,8 @@ int Journey::receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, c
     return entered(QLatin1Char('R'), ext, cpty, ctgy, amt, date, narrative, ccy);
 }
 
+int Journey::transfer(int from, int to, qint64 amt, qwel::Date date, const QString& narrative) {
+    return entered(QLatin1Char('C'), from, to, 0, amt, date, narrative);
+}
+
 }  // namespace journeys

@@ -64,6 +64,7 @@ protected:
     int payment(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative);
     int receipt(int ext, int cpty, int ctgy, qint64 amt, qwel::Date date, const QString& narrative,
                 const QString& ccy = QString());
+    int transfer(int from, int to, qint64 amt, qwel::Date date, const QString& narrative);
 
     // What the program said while it started, before the journey began.
     QStringList start_messages;
