@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/accounts/acc_defaults.h"
 #include "core/accounts/acc_text_search.h"
 #include "core/accounts/acclist.h"
@@ -18,9 +19,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 const char* kUsage =
     "usage: mintor-cli accounts PATH [--type 1|3|4|6] [--filter favorites|recent|dormant|closed|unused|all] "

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/reports/analysis.h"
@@ -16,9 +17,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 

@@ -8,6 +8,7 @@
 
 #include "bench/generator.h"
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/balances/period.h"
 #include "core/balances/rebalance.h"
 #include "core/db/ledgerfile.h"
@@ -24,8 +25,6 @@ namespace {
 const char* kUsage = "usage: mintor-cli create-demo PATH [--today yyyy-mm-dd] [--seed N]";
 const QString kDemoName = QStringLiteral("Demo household");
 
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 // Another ledger in the folder would share its settings file (mintordb.ini) with the demo.
 QString other_ledger_in(const QFileInfo& target) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/balances/rebalance.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
@@ -15,9 +16,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 // Sets the period from --from / --to; false (after a message) when a date is not a real date.
 bool period_from_options(Core& core, const Options& o) {

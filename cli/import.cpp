@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/import/csv_mapping_store.h"
@@ -20,9 +21,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 const char* kImportUsage =
     "usage: mintor-cli import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd]\n"

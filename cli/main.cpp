@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "cli/session.h"
 #include "core/db/ledgerfile.h"
 #include "core/db/program_places.h"
@@ -46,7 +47,6 @@ const char* kUsage =
     "                          a bank statement into an external account: the preview, then the import\n"
     "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
 
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
 
 int create_db(const Options& o) {
     if (o.args.isEmpty() || o.args.size() > 2) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/balances/postings_list.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
@@ -15,9 +16,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 const char* kUsage =
     "usage: mintor-cli postings PATH ACCOUNT-ID [--running] [--when period|period+|all] [--rows N] [--tab] [--totals] "

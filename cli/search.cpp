@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/print.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/reports/export.h"
@@ -15,9 +16,6 @@ namespace mintor_cli {
 using namespace mintor;
 
 namespace {
-
-void out(const QString& s) { std::printf("%s\n", qUtf8Printable(s)); }
-void err(const QString& s) { std::fprintf(stderr, "%s\n", qUtf8Printable(s)); }
 
 const char* kSearchUsage =
     "usage: mintor-cli search PATH CRITERION [--position N] [--csv] [--quiet]\n"

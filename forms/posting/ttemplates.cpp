@@ -10,6 +10,7 @@
 #include "core/db/transactions.h"
 #include "core/maintenance/template_use.h"
 #include "core/maintenance/templates.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/placement.h"
@@ -178,23 +179,17 @@ void TFttemplates::Delete1Click() {
 }
 
 void TFttemplates::open_popup(const QPoint& pos, bool from_keyboard) {
-    if (!from_keyboard) {
-        const QModelIndex i = DBGrid1->indexAt(pos);
-        if (i.isValid()) go_to_grid_row(DBGrid1, i.row());
-    }
+    stand_on_clicked_row(DBGrid1, pos, from_keyboard);
     const bool on_row = current_txnid() > 0;
     for (QAction* a : {UseTemplate1, ViewDetails1, Rename1, Delete1}) a->setEnabled(on_row);
-    QPoint at = pos;
-    if (from_keyboard) at = DBGrid1->visualRect(DBGrid1->currentIndex()).bottomLeft();
-    PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
 }
 
 bool TFttemplates::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::ContextMenu && (o == DBGrid1 || o == DBGrid1->viewport())) {
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        QPoint pos = ce->pos();
-        if (o == DBGrid1) pos = DBGrid1->viewport()->mapFrom(DBGrid1, pos);
-        open_popup(pos, ce->reason() == QContextMenuEvent::Keyboard);
+    QPoint pos;
+    bool from_keyboard = false;
+    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
+        open_popup(pos, from_keyboard);
         return true;
     }
     if (e->type() == QEvent::KeyPress && o == DBGrid1) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/reports/input_days.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/placement.h"
@@ -111,18 +112,12 @@ void TfTxnInpDays::ListTransactions1Click() {
 }
 
 bool TfTxnInpDays::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::ContextMenu && (o == DBGrid1 || o == DBGrid1->viewport())) {
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        QPoint pos = ce->pos();
-        if (o == DBGrid1) pos = DBGrid1->viewport()->mapFrom(DBGrid1, pos);
-        if (ce->reason() != QContextMenuEvent::Keyboard) {
-            const QModelIndex i = DBGrid1->indexAt(pos);
-            if (i.isValid()) go_to_grid_row(DBGrid1, i.row());
-        } else {
-            pos = DBGrid1->visualRect(DBGrid1->currentIndex()).bottomLeft();
-        }
+    QPoint pos;
+    bool from_keyboard = false;
+    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
+        stand_on_clicked_row(DBGrid1, pos, from_keyboard);
         ListTransactions1->setEnabled(!is_null_date(current_day()));
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+        popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
         return true;
     }
     if (e->type() == QEvent::KeyPress && o == DBGrid1) {
