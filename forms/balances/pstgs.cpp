@@ -1,5 +1,6 @@
 #include "forms/balances/pstgs.h"
 
+#include "forms/common/run_hook.h"
 #include "forms/balances/pstgs_links.h"
 
 #include <QAction>
@@ -58,19 +59,6 @@ using namespace qwel;
 
 TFPstgs* FPstgs = nullptr;
 
-namespace {
-
-template <typename F, typename... Args>
-bool run_hook(const F& f, const QString& what, Args&&... args) {
-    if (!f) {
-        not_supported(what);
-        return false;
-    }
-    f(std::forward<Args>(args)...);
-    return true;
-}
-
-}  // namespace
 
 QString one_click_hint() { return QStringLiteral("One-click select : click once for drill-down / postings"); }
 
@@ -367,7 +355,7 @@ void TFPstgs::build_menus() {
     connect(TransferOut1, &QAction::triggered, this, [this] { new_for_acc(QLatin1Char('C'), true); });
     connect(ReceiptIn1, &QAction::triggered, this, [this] { new_for_acc(QLatin1Char('R'), false); });
     connect(TransferIn1, &QAction::triggered, this, [this] { new_for_acc(QLatin1Char('C'), false); });
-    connect(Templates1, &QAction::triggered, this, [] { run_hook(main_hooks().templates, QStringLiteral("Templates")); });
+    connect(Templates1, &QAction::triggered, this, [] { call_hook(main_hooks().templates, QStringLiteral("Templates")); });
 
     Filter1 = bar->addMenu(QStringLiteral("&Filter"));
     Filter1->setObjectName(QStringLiteral("Filter1"));
@@ -533,7 +521,7 @@ void TFPstgs::build_popup() {
     connect(MoveDown1, &QAction::triggered, this, [this] { move_intraday(1); });
     connect(ViewTxn1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
-        if (r && !r->is_bfd()) run_hook(main_hooks().view_txn, QStringLiteral("View transaction"), r->txnid);
+        if (r && !r->is_bfd()) call_hook(main_hooks().view_txn, QStringLiteral("View transaction"), r->txnid);
     });
     connect(QuickAmount1, &QAction::triggered, this, &TFPstgs::quick_amount);
     connect(QuickDescription1, &QAction::triggered, this, [this] { quick_text(QLatin1Char('D')); });
@@ -567,7 +555,7 @@ void TFPstgs::build_popup() {
     connect(DeleteTxn1, &QAction::triggered, this, &TFPstgs::delete_txn_click);
     connect(ViewBatch1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
-        if (r && r->batchnum > 0) run_hook(main_hooks().view_batch, QStringLiteral("View batch"), r->batchnum);
+        if (r && r->batchnum > 0) call_hook(main_hooks().view_batch, QStringLiteral("View batch"), r->batchnum);
     });
     connect(AddToBatch1, &QAction::triggered, this, &TFPstgs::add_to_batch_click);
     connect(ContraPostings1, &QAction::triggered, this, [this] { contra_postings(false); });
@@ -575,7 +563,7 @@ void TFPstgs::build_popup() {
     connect(SearchCptyCtgy1, &QAction::triggered, this, &TFPstgs::search_cpty_ctgy);
     connect(Journal1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
-        if (r) run_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate), r->txnid);
+        if (r) call_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate), r->txnid);
     });
     connect(Sweep1, &QAction::triggered, this, &TFPstgs::sweep_balance);
 }

@@ -24,6 +24,7 @@
 #include "core/store/acctypes.h"
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
+#include "forms/common/run_hook.h"
 #include "forms/balances/pstgs.h"
 #include "forms/accounts/accs.h"
 #include "forms/common/clicklabel.h"
@@ -37,16 +38,6 @@ namespace mintor::forms {
 using namespace qwel;
 
 namespace {
-
-template <typename F, typename... Args>
-bool run_hook(const F& f, const QString& what, Args&&... args) {
-    if (!f) {
-        not_supported(what);
-        return false;
-    }
-    f(std::forward<Args>(args)...);
-    return true;
-}
 
 const QString kNoSelection = QStringLiteral("No items selected (use CTRL+Click to select)");
 
@@ -393,7 +384,7 @@ void TFPstgs::search_cpty_ctgy() {
     TTxn t;
     if (!read_txn_or_report(*core_, r->txnid, t)) return;
     if (t.accid2 <= 0 || t.accid4 <= 0) return;
-    run_hook(main_hooks().txn_search_cpty_ctgy, QStringLiteral("Search transactions"), t.accid2, t.accid4);
+    call_hook(main_hooks().txn_search_cpty_ctgy, QStringLiteral("Search transactions"), t.accid2, t.accid4);
 }
 
 void TFPstgs::back() {

@@ -26,6 +26,7 @@
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/db/undo.h"
+#include "forms/common/run_hook.h"
 #include "forms/tools/about.h"
 #include "forms/common/clicklabel.h"
 #include "forms/main/fcore.h"
@@ -61,14 +62,6 @@ QFrame* panel(QWidget* parent, const char* name) {
     return f;
 }
 
-// Runs a hook of another part, or says that the facility is not there.
-template <class F, class... Args>
-void run_hook(const F& f, const QString& what, Args... args) {
-    if (f)
-        f(args...);
-    else
-        not_supported(what);
-}
 }  // namespace
 
 TFCtrl::TFCtrl(const QString& program_folder, QWidget* parent) : QMainWindow(parent) {
@@ -212,7 +205,7 @@ QAction* TFCtrl::item(QMenu* menu, const char* name, const QString& caption) {
 }
 
 void TFCtrl::hook(QAction* a, const QString& what, std::function<void()> run) {
-    connect(a, &QAction::triggered, this, [what, run = std::move(run)] { run_hook(run, what); });
+    connect(a, &QAction::triggered, this, [what, run = std::move(run)] { call_hook(run, what); });
 }
 
 void TFCtrl::build_menus() {
@@ -226,7 +219,7 @@ void TFCtrl::build_menus() {
 
     QAction* currencies = bar->addAction(QStringLiteral("&Currencies"));
     currencies->setObjectName(QStringLiteral("Currencies1"));
-    connect(currencies, &QAction::triggered, this, [&h] { run_hook(h.currencies, QStringLiteral("Currencies")); });
+    connect(currencies, &QAction::triggered, this, [&h] { call_hook(h.currencies, QStringLiteral("Currencies")); });
 
     QAction* accounts = bar->addAction(QStringLiteral("&Accounts"));
     accounts->setObjectName(QStringLiteral("Accounts1"));
@@ -241,30 +234,30 @@ void TFCtrl::build_menus() {
     Transactions1->setObjectName(QStringLiteral("Transactions1"));
     connect(item(Transactions1, "New1", QStringLiteral("New")), &QAction::triggered, this, &TFCtrl::NewTxnClick);
     connect(item(Transactions1, "Templates1", QStringLiteral("Templates")), &QAction::triggered, this,
-            [&h] { run_hook(h.templates, QStringLiteral("Templates")); });
+            [&h] { call_hook(h.templates, QStringLiteral("Templates")); });
     connect(item(Transactions1, "Lastinput1", QStringLiteral("Last input")), &QAction::triggered, this,
             &TFCtrl::LastinputClick);
     connect(item(Transactions1, "Lastedited1", QStringLiteral("Last edited")), &QAction::triggered, this,
-            [&h] { run_hook(h.show_txn_details, QStringLiteral("Last edited"), h.last_txn_id); });
+            [&h] { call_hook(h.show_txn_details, QStringLiteral("Last edited"), h.last_txn_id); });
     connect(item(Transactions1, "Search1", QStringLiteral("&Search")), &QAction::triggered, this,
-            [&h] { run_hook(h.txn_search, QStringLiteral("Search")); });
+            [&h] { call_hook(h.txn_search, QStringLiteral("Search")); });
     connect(item(Transactions1, "Dayswheninput1", QStringLiteral("Days when input")), &QAction::triggered, this,
-            [&h] { run_hook(h.input_days, QStringLiteral("Days when input")); });
+            [&h] { call_hook(h.input_days, QStringLiteral("Days when input")); });
     connect(item(Transactions1, "Journal1", QStringLiteral("&Journal")), &QAction::triggered, this,
-            [&h] { run_hook(h.journal, QStringLiteral("Journal")); });
+            [&h] { call_hook(h.journal, QStringLiteral("Journal")); });
     connect(item(Transactions1, "Repeaters1", QStringLiteral("&Repeaters")), &QAction::triggered, this,
-            [&h] { run_hook(h.repeaters, QStringLiteral("Repeaters")); });
+            [&h] { call_hook(h.repeaters, QStringLiteral("Repeaters")); });
     connect(item(Transactions1, "Reminders1", QStringLiteral("Reminders")), &QAction::triggered, this,
-            [&h] { run_hook(h.reminders, QStringLiteral("Reminders")); });
+            [&h] { call_hook(h.reminders, QStringLiteral("Reminders")); });
     connect(item(Transactions1, "Diaryentry1", QStringLiteral("Diary entry")), &QAction::triggered, this,
-            [&h] { run_hook(h.diary_entry, QStringLiteral("Diary entry")); });
+            [&h] { call_hook(h.diary_entry, QStringLiteral("Diary entry")); });
     // statement import (0: the window asks for the account)
     connect(item(Transactions1, "ImportStatement1", QStringLiteral("Import statement...")), &QAction::triggered, this,
-            [&h] { run_hook(h.import_statement, QStringLiteral("Import statement"), 0); });
+            [&h] { call_hook(h.import_statement, QStringLiteral("Import statement"), 0); });
 
     QAction* analysis = bar->addAction(QStringLiteral("A&nalysis"));
     analysis->setObjectName(QStringLiteral("Analysis1"));
-    connect(analysis, &QAction::triggered, this, [&h] { run_hook(h.analysis, QStringLiteral("Analysis")); });
+    connect(analysis, &QAction::triggered, this, [&h] { call_hook(h.analysis, QStringLiteral("Analysis")); });
 
     Database1 = bar->addMenu(QStringLiteral("&Database"));
     Database1->setObjectName(QStringLiteral("Database1"));
@@ -280,9 +273,9 @@ void TFCtrl::build_menus() {
     Database1->addSeparator();
     Thisdb1 = item(Database1, "Thisdb1", QStringLiteral("This db"));
     connect(item(Database1, "Statistics1", QStringLiteral("Statistics")), &QAction::triggered, this,
-            [&h] { run_hook(h.statistics, QStringLiteral("Statistics")); });
+            [&h] { call_hook(h.statistics, QStringLiteral("Statistics")); });
     connect(item(Database1, "Healthcheck1", QStringLiteral("&Healthcheck")), &QAction::triggered, this,
-            [&h] { run_hook(h.healthcheck, QStringLiteral("Healthcheck")); });
+            [&h] { call_hook(h.healthcheck, QStringLiteral("Healthcheck")); });
     connect(item(Database1, "Archive1", QStringLiteral("&Archive")), &QAction::triggered, this, [&h] {
         if (!h.archive) {
             not_supported(QStringLiteral("Archive"));
@@ -318,7 +311,7 @@ void TFCtrl::build_menus() {
             this, [this, &h] {
                 if (!core_ || !ask_ok(QStringLiteral("Rebuild account paths + Rebalance"))) return;
                 set_reset_paths(*core_);
-                run_hook(h.rebalance, QStringLiteral("Rebalance"));
+                call_hook(h.rebalance, QStringLiteral("Rebalance"));
             });
     connect(item(Debug1, "Reopentables1", QStringLiteral("Re-&open tables")), &QAction::triggered, this,
             [] { ask_ok(QStringLiteral("Re-open tables")); });
@@ -389,10 +382,10 @@ void TFCtrl::build_popup() {
     connect(currency1, &QAction::triggered, this, &TFCtrl::CurrencyClick);
     PopupMenu1->addSeparator();
     select1 = item(PopupMenu1, "select1", QStringLiteral("List Accounts  "));
-    connect(select1, &QAction::triggered, this, [this, &h] { run_hook(h.list_accounts, QStringLiteral("List accounts"), seltype_); });
+    connect(select1, &QAction::triggered, this, [this, &h] { call_hook(h.list_accounts, QStringLiteral("List accounts"), seltype_); });
     balancesmovements1 = item(PopupMenu1, "balancesmovements1", QStringLiteral("List Groups     "));
     connect(balancesmovements1, &QAction::triggered, this,
-            [this, &h] { run_hook(h.balances_view, QStringLiteral("List groups"), seltype_); });
+            [this, &h] { call_hook(h.balances_view, QStringLiteral("List groups"), seltype_); });
     QMenu* hierarchy = PopupMenu1->addMenu(QStringLiteral("Hierarchy"));
     hierarchy->setObjectName(QStringLiteral("Hierarchy1"));
     MenuItem2 = item(hierarchy, "MenuItem2", QStringLiteral("External  "));
@@ -400,17 +393,17 @@ void TFCtrl::build_popup() {
     connect(MenuItem2, &QAction::triggered, this, [this] { HierarchyClick(1); });
     connect(MenuItem3, &QAction::triggered, this, [this] { HierarchyClick(6); });
     connect(item(PopupMenu1, "Search2", QStringLiteral("Search")), &QAction::triggered, this,
-            [this, &h] { run_hook(h.acc_search, QStringLiteral("Search"), seltype_); });
+            [this, &h] { call_hook(h.acc_search, QStringLiteral("Search"), seltype_); });
     values1 = item(PopupMenu1, "values1", QStringLiteral("Values"));
-    connect(values1, &QAction::triggered, this, [&h] { run_hook(h.acc_values, QStringLiteral("Values")); });
+    connect(values1, &QAction::triggered, this, [&h] { call_hook(h.acc_values, QStringLiteral("Values")); });
     QMenu* add = PopupMenu1->addMenu(QStringLiteral("New"));
     add->setObjectName(QStringLiteral("New2"));
     connect(item(add, "Newaccount1", QStringLiteral("New account")), &QAction::triggered, this,
-            [this, &h] { run_hook(h.new_account, QStringLiteral("New account"), seltype_); });
+            [this, &h] { call_hook(h.new_account, QStringLiteral("New account"), seltype_); });
     connect(item(add, "Newgroup1", QStringLiteral("New group")), &QAction::triggered, this,
-            [&h] { run_hook(h.new_group, QStringLiteral("New group")); });
+            [&h] { call_hook(h.new_group, QStringLiteral("New group")); });
     connect(item(PopupMenu1, "Diary1", QStringLiteral("Diary")), &QAction::triggered, this,
-            [&h] { run_hook(h.diary_postings, QStringLiteral("Diary")); });
+            [&h] { call_hook(h.diary_postings, QStringLiteral("Diary")); });
     connect(item(PopupMenu1, "Seekaccount1", QStringLiteral("Seek account by id")), &QAction::triggered, this,
             &TFCtrl::SeekAccountClick);
     frzbefore = item(PopupMenu1, "frzbefore", QStringLiteral("Freeze"));
@@ -521,7 +514,7 @@ void TFCtrl::close_other_forms() {
 
 void TFCtrl::Button1Click() {
     if (!core_) return;
-    run_hook(main_hooks().period_form, QStringLiteral("Period"));
+    call_hook(main_hooks().period_form, QStringLiteral("Period"));
     show_rebal_state(*core_);
 }
 
@@ -537,7 +530,7 @@ void TFCtrl::rebalbtnClick() {
         return;
     }
     if (core_->run.rebal_needed || ask_continue(QStringLiteral("Rebalance not needed")))
-        run_hook(main_hooks().rebalance, QStringLiteral("Rebalance"));
+        call_hook(main_hooks().rebalance, QStringLiteral("Rebalance"));
 }
 
 // ---- main menu
@@ -552,7 +545,7 @@ void TFCtrl::NewTxnClick() {
     if (!h.new_txn(id) || !core_) return;
     if (!run_undoable(*core_, [this] { commit_work(*core_); })) return;
     h.last_txn_id = id;
-    run_hook(h.show_txn_details, QStringLiteral("Transaction details"), id);
+    call_hook(h.show_txn_details, QStringLiteral("Transaction details"), id);
 }
 
 void TFCtrl::LastinputClick() {
@@ -561,7 +554,7 @@ void TFCtrl::LastinputClick() {
         run_undoable(*core_, [&] {
             h.last_txn_id = int(query_int64(*core_, QStringLiteral("select max(id) as maxid from txn")));
         });
-    run_hook(h.show_txn_details, QStringLiteral("Last input"), h.last_txn_id);
+    call_hook(h.show_txn_details, QStringLiteral("Last input"), h.last_txn_id);
 }
 
 void TFCtrl::DatabaseMenuPopup() {
@@ -741,7 +734,7 @@ void TFCtrl::SeekAccountClick() {
     if (!ask_text2(QStringLiteral("Account id search"), QStringLiteral("Enter account id"), text)) return;
     int id = 0;
     if (!parse_int_msg(text, id)) return;
-    run_hook(main_hooks().acc_details, QStringLiteral("Account details"), id);
+    call_hook(main_hooks().acc_details, QStringLiteral("Account details"), id);
 }
 
 void TFCtrl::frzbeforeClick() {

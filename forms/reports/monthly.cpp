@@ -23,6 +23,7 @@
 #include "core/db/sql.h"
 #include "core/reports/export.h"
 #include "core/store/acctypes.h"
+#include "forms/common/run_hook.h"
 #include "forms/balances/pstgs.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/common/mydbgridb.h"
@@ -44,14 +45,6 @@ TFMonthly* FMonthly = nullptr;
 namespace {
 
 constexpr unsigned kBuildColour = 0x80FFFF;  // RGB(128, 255, 255) while the table is rebuilt
-
-template <class F, class... Args>
-void run_hook(const F& f, const QString& what, Args... args) {
-    if (f)
-        f(args...);
-    else
-        not_supported(what);
-}
 
 // Forwards the grid's context-menu events (mouse on the viewport or the fixed column,
 // keyboard on the grid) to the popup.
@@ -692,17 +685,17 @@ void TFMonthly::Postings1Click() {
             return;
         }
         if (txn > 0) {
-            run_hook(h.open_postings_at, QStringLiteral("Postings"), accid, txn);
+            call_hook(h.open_postings_at, QStringLiteral("Postings"), accid, txn);
             return;
         }
     }
-    run_hook(h.open_postings, QStringLiteral("Postings"), accid);
+    call_hook(h.open_postings, QStringLiteral("Postings"), accid);
 }
 
 void TFMonthly::Details1Click() {
     if (!idle()) return;
     const int accid = row_accid(clicked_row_);
-    if (accid > 0) run_hook(main_hooks().acc_details, QStringLiteral("Details"), accid);
+    if (accid > 0) call_hook(main_hooks().acc_details, QStringLiteral("Details"), accid);
 }
 
 void TFMonthly::CopyCell1Click() {
