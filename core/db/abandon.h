@@ -17,7 +17,7 @@ enum class UnitResult {
     Failed,     // stopped by a database error: nothing stays, the error has been reported
 };
 
-// run_undoable (undo.h) that also undoes on Abandon. Nested inside another operation a
+// run_undoable (undo.h) that also undoes on Abandon (defined beside it, in undo.cpp). Nested inside another operation a
 // database error goes on to that operation, as with run_undoable.
 UnitResult run_abandonable(Core& core, const std::function<void()>& op);
 

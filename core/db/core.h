@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/accounts/acclists_state.h"
+#include "core/db/bulk_state.h"
 #include "core/db/settings.h"
 #include "core/store/store_state.h"
 #include "qwellib/dates.h"
@@ -101,6 +102,7 @@ public:
     // Undo nesting depth (see undo.h).
     int undo_depth = 0;
     int commit_count = 0;  // commits so far; an operation that committed has no savepoint left
+    BulkState bulk;        // the bulk unit running, if any (bulk.h)
 
     void view_changed() const {
         if (on_view_changed) on_view_changed();

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 
+#include "core/db/bulk.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 
@@ -21,7 +22,10 @@ void run_sql(Core& core, CoreQuery& query, const QString& text) {
     const bool is_select = statement.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
     q.setForwardOnly(!is_select);
     if (!q.exec(statement)) throw_db_error(statement, q.lastError());
-    if (!is_select) return;
+    if (!is_select) {
+        note_statement(core, statement);
+        return;
+    }
     query.rows = std::move(q);
     query.open = true;
     query.eof = !query.rows.first();

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include "core/db/bulk.h"
 #include "core/db/transactions.h"
 
 namespace mintor {
@@ -27,8 +28,8 @@ namespace {
 
 [[noreturn]] void raise(const QString& sql, const QSqlError& e) { throw_db_error(sql, e); }
 
-QSqlQuery prepare_on(Core& core) {
-    ensure_transaction(core);
+QSqlQuery prepare_on(Core& core, const QString& sql) {
+    ensure_transaction_for(core, sql);
     QSqlQuery q(core.db());
     q.setForwardOnly(true);
     return q;
@@ -37,8 +38,9 @@ QSqlQuery prepare_on(Core& core) {
 }  // namespace
 
 int exec_sql(Core& core, const QString& sql) {
-    QSqlQuery q = prepare_on(core);
+    QSqlQuery q = prepare_on(core, sql);
     if (!q.exec(sql)) raise(sql, q.lastError());
+    note_statement(core, sql);
     // the driver has no row count for schema statements (and warns when asked)
     const QString head = sql.trimmed().left(6).toLower();
     if (head.startsWith(QLatin1String("alter")) || head.startsWith(QLatin1String("create")) ||
@@ -48,15 +50,20 @@ int exec_sql(Core& core, const QString& sql) {
 }
 
 QSqlQuery open_query(Core& core, const QString& sql) {
-    QSqlQuery q = prepare_on(core);
+    QSqlQuery q = prepare_on(core, sql);
     if (!q.exec(sql)) raise(sql, q.lastError());
     return q;
 }
 
 QVariant query_value(Core& core, const QString& sql, const QVariant& dflt) {
-    QSqlQuery q = open_query(core, sql);
-    if (!q.next()) return dflt;
-    return q.value(0);
+    if (!bulk_active(core)) {
+        QSqlQuery q = open_query(core, sql);
+        if (!q.next()) return dflt;
+        return q.value(0);
+    }
+    QSqlRecord row;
+    if (!read_any_first_row(core, sql, row)) return dflt;
+    return row.value(0);
 }
 
 qint64 query_int64(Core& core, const QString& sql, qint64 dflt) {
@@ -85,5 +92,22 @@ double field_float(const QSqlQuery& q, const QString& name) {
 }
 
 bool field_is_null(const QSqlQuery& q, const QString& name) { return q.value(name).isNull(); }
+
+int field_int(const QSqlRecord& r, const QString& name) {
+    QVariant v = r.value(name);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+qint64 field_int64(const QSqlRecord& r, const QString& name) {
+    QVariant v = r.value(name);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+QString field_str(const QSqlRecord& r, const QString& name) {
+    QVariant v = r.value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool field_is_null(const QSqlRecord& r, const QString& name) { return r.value(name).isNull(); }
 
 }  // namespace mintor

@@ -11,6 +11,7 @@
 #include "core/db/core.h"
 
 class QSqlError;
+class QSqlRecord;
 
 namespace mintor {
 
@@ -45,5 +46,10 @@ qint64 field_int64(const QSqlQuery& q, const QString& name);
 QString field_str(const QSqlQuery& q, const QString& name);
 double field_float(const QSqlQuery& q, const QString& name);
 bool field_is_null(const QSqlQuery& q, const QString& name);
+// The same for a row read whole (read_first_row, bulk.h).
+int field_int(const QSqlRecord& r, const QString& name);
+qint64 field_int64(const QSqlRecord& r, const QString& name);
+QString field_str(const QSqlRecord& r, const QString& name);
+bool field_is_null(const QSqlRecord& r, const QString& name);
 
 }  // namespace mintor

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/db/bulk.h"
 #include "core/db/sql.h"
 
 namespace mintor {
@@ -15,8 +16,8 @@ struct TransactionControl {
 
 bool transaction_active(const Core& core) { return TransactionControl::open(core) && core.db().isOpen(); }
 
-void ensure_transaction(Core& core) {
-    if (transaction_active(core)) return;
+namespace {
+void start_transaction(Core& core) {
     QSqlDatabase d = core.db();
     if (!d.isOpen()) throw DbError(QString(), QStringLiteral("-902"), QStringLiteral("Database not open"));
     if (!d.transaction()) {
@@ -24,6 +25,17 @@ void ensure_transaction(Core& core) {
         throw DbError(QStringLiteral("start transaction"), e.nativeErrorCode(), e.text());
     }
     TransactionControl::open(core) = true;
+}
+}  // namespace
+
+void ensure_transaction(Core& core) {
+    if (!transaction_active(core)) start_transaction(core);
+    flush_writes(core);
+}
+
+void ensure_transaction_for(Core& core, const QString& sql) {
+    if (!transaction_active(core)) start_transaction(core);
+    flush_writes_for(core, sql);
 }
 
 void commit_work(Core& core) {
@@ -33,6 +45,7 @@ void commit_work(Core& core) {
 
 void commit_transaction(Core& core) {
     if (!transaction_active(core)) return;
+    flush_writes(core);
     QSqlDatabase d = core.db();
     // the driver lets go of its transaction even when the commit fails
     TransactionControl::open(core) = false;
@@ -46,6 +59,7 @@ void commit_transaction(Core& core) {
 void commit_retaining(Core& core) {
     if (!transaction_active(core)) return;
     // run in the driver's own transaction, which stays open; a failed one stays open too
+    flush_writes(core);
     const QString sql = QStringLiteral("COMMIT RETAIN");
     QSqlQuery q(core.db());
     if (!q.exec(sql)) throw_db_error(sql, q.lastError());

@@ -10,8 +10,11 @@ namespace mintor {
 
 // The connection is open and its long transaction is active.
 bool transaction_active(const Core& core);
-// Starts the long transaction when it is not active.
+// Starts the long transaction when it is not active. Inside a bulk unit (bulk.h) its pending
+// writes are sent first, so the statement that follows sees them.
 void ensure_transaction(Core& core);
+// The same before the statement sql: pending writes go first when it could see or change them.
+void ensure_transaction_for(Core& core, const QString& sql);
 // commit_transaction, then a new transaction: what ends every operation that changed data.
 void commit_work(Core& core);
 // Commits and ends the long transaction (nothing when none is active).

@@ -10,7 +10,9 @@
 namespace mintor {
 
 // Runs op; true when it ran to the end. A DbError undoes op's statements; the outermost
-// operation reports it to the user, nested ones pass it on to their caller.
+// operation reports it to the user, nested ones pass it on to their caller. A nested operation
+// takes no savepoint of its own: what it wrote is undone by the operation that stops its error
+// or refusal (the outermost one, or an abandonable one, which keeps its own savepoint).
 bool run_undoable(Core& core, const std::function<void()>& op);
 
 }  // namespace mintor

@@ -4,6 +4,7 @@
 
 #include "core/balances/running_balances.h"
 #include "core/db/abandon.h"
+#include "core/db/bulk.h"
 #include "core/db/dbstatus.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
@@ -41,26 +42,22 @@ QString line_narrative(const StatementLine& l) {
 
 void store_bank_id(Core& core, int accid, const StatementLine& l, int txnid) {
     if (l.bank_id.isEmpty()) return;
-    exec_sql(core, QStringLiteral("insert into impbankid (accid, bankid, txnid) values (%1, %2, %3)")
-                       .arg(accid)
-                       .arg(qwel::sql_quote(l.bank_id.left(80)))
-                       .arg(txnid));
-}
-
-void mark_reconciled(Core& core, int txnid, int accid) {
-    exec_sql(core, QStringLiteral("update pstg set reconcode=1 where txnid=%1 and objid=%2 and reconcode=0")
-                       .arg(txnid)
-                       .arg(accid));
+    exec_write(core, QStringLiteral("insert into impbankid (accid, bankid, txnid) values (%1, %2, %3)")
+                         .arg(accid)
+                         .arg(qwel::sql_quote(l.bank_id.left(80)))
+                         .arg(txnid));
 }
 
 // The account's postings of the transactions, marked reconciled a few hundred at a time.
+// "objid+0" keeps the server on the transaction id index (a few hundred exact lookups)
+// rather than the account's index (every posting of the account).
 void mark_all_reconciled(Core& core, const QList<int>& txnids, int accid) {
     for (qsizetype from = 0; from < txnids.size(); from += 500) {
         QStringList ids;
         for (qsizetype i = from; i < qMin(from + 500, txnids.size()); ++i) ids << QString::number(txnids.at(i));
-        exec_sql(core, QStringLiteral("update pstg set reconcode=1 where objid=%1 and reconcode=0 and txnid in (%2)")
-                           .arg(accid)
-                           .arg(ids.join(QLatin1Char(','))));
+        exec_write(core, QStringLiteral("update pstg set reconcode=1 where objid+0=%1 and reconcode=0 and txnid in (%2)")
+                             .arg(accid)
+                             .arg(ids.join(QLatin1Char(','))));
     }
 }
 }  // namespace
@@ -180,6 +177,36 @@ QStringList import_problems(Core& core, const ImportPreview& pv) {
     return out;
 }
 
+namespace {
+
+// The counterparty of a new line: the one picked or proposed, else the one named after the
+// payee (found by its name, or made once and reused). 0 when it could not be made.
+int line_cpty(Core& core, ImportPreview& pv, const ImportLine& l, QHash<QString, int>& made_cptys) {
+    if (l.cptyid > 0) return l.cptyid;
+    const QString key = l.new_cpty_name.toLower();
+    int cpty = made_cptys.value(key, 0);
+    if (cpty <= 0)
+        cpty = int(query_int64(core, QStringLiteral("select first 1 id from account where type2=4 and lower(name)=") +
+                                         qwel::sql_quote(key),
+                               0));
+    if (cpty <= 0) {
+        Tacc c;
+        c.type2 = kTypeCounterparty;
+        init_acc(core, c);
+        c.name = l.new_cpty_name.left(40);
+        c.name_as_read = c.name;
+        c.cptyrcvs = true;
+        c.cptypays = true;
+        if (!insert_acc(core, c)) return 0;
+        cpty = c.id;
+        pv.accs.insert(cpty, {kTypeCounterparty, c.name});
+    }
+    made_cptys.insert(key, cpty);
+    return cpty;
+}
+
+}  // namespace
+
 ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
     out = ImportOutcome();
     if (!import_problems(core, pv).isEmpty()) return ImportResult::NotReady;
@@ -188,10 +215,22 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
     const int accid = pv.acc.id;
     bool failed = false;
     ImportOutcome work;
-    const UnitResult result = run_abandonable(core, [&] {
+    auto write_all = [&] {
+        // the new counterparties first, so the transactions after them find every account as it stays
         QHash<QString, int> made_cptys;  // lower-case name -> counterparty made or found
-        QList<int> confirmed;            // matched transactions
-        for (ImportLine& l : pv.lines) {
+        std::vector<int> cptys(pv.lines.size(), 0);
+        for (size_t i = 0; i < pv.lines.size(); ++i) {
+            const ImportLine& l = pv.lines[i];
+            if (!l.take || l.match.status == LineStatus::Matched) continue;
+            cptys[i] = line_cpty(core, pv, l, made_cptys);
+            if (cptys[i] <= 0) {
+                failed = true;
+                throw Abandon{};
+            }
+        }
+        QList<int> confirmed;  // matched and created transactions: their postings are reconciled
+        for (size_t i = 0; i < pv.lines.size(); ++i) {
+            ImportLine& l = pv.lines[i];
             if (!l.take) {
                 ++work.skipped;
                 continue;
@@ -202,31 +241,7 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
                 ++work.matched;
                 continue;
             }
-            int cpty = l.cptyid;
-            if (cpty <= 0) {
-                const QString key = l.new_cpty_name.toLower();
-                cpty = made_cptys.value(key, 0);
-                if (cpty <= 0) {
-                    cpty = int(query_int64(core, QStringLiteral("select first 1 id from account where type2=4 and "
-                                                                "lower(name)=") + qwel::sql_quote(key), 0));
-                }
-                if (cpty <= 0) {
-                    Tacc c;
-                    c.type2 = kTypeCounterparty;
-                    init_acc(core, c);
-                    c.name = l.new_cpty_name.left(40);
-                    c.name_as_read = c.name;
-                    c.cptyrcvs = true;
-                    c.cptypays = true;
-                    if (!insert_acc(core, c)) {
-                        failed = true;
-                        throw Abandon{};
-                    }
-                    cpty = c.id;
-                    pv.accs.insert(cpty, {kTypeCounterparty, c.name});
-                }
-                made_cptys.insert(key, cpty);
-            }
+            const int cpty = cptys[i];
             TxnEntry entry;
             init_txn(core, entry.rec);
             TTxn& t = entry.rec;
@@ -251,7 +266,7 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
                 failed = saved == EntrySave::Failed;
                 throw Abandon{};
             }
-            mark_reconciled(core, entry.rec.id, accid);
+            confirmed << entry.rec.id;
             store_bank_id(core, accid, l.st, entry.rec.id);
             work.txnids.push_back(entry.rec.id);
             ++work.created;
@@ -274,7 +289,9 @@ ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out) {
             save_payee_rule(core, rule);
             rules.push_back(rule);
         }
-    });
+    };
+    // one unit: thousands of transactions written together, and nothing of them when one fails
+    const UnitResult result = run_abandonable(core, [&] { run_bulk(core, write_all); });
     if (result == UnitResult::Failed) return ImportResult::Failed;
     if (result == UnitResult::Abandoned) return failed ? ImportResult::Failed : ImportResult::Declined;
     commit_work(core);

@@ -1,9 +1,10 @@
 #include "core/maintenance/freeze_checks.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "core/store/acctypes.h"
 #include "core/posting/posting.h"
+#include "core/db/bulk.h"
 #include "core/db/sql.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -23,9 +24,10 @@ struct ProtectedAccount {
 
 ProtectedAccount protected_account(Core& core, int accid) {
     ProtectedAccount a;
-    QSqlQuery q = open_query(core, QStringLiteral("select name, type2, reconciled from account where id=") +
-                                       QString::number(accid));
-    if (!q.next()) return a;
+    QSqlRecord q;
+    if (!read_first_row(core, QStringLiteral("select name, type2, reconciled from account where id=") + QString::number(accid),
+                        q))
+        return a;
     a.exists = true;
     a.name = field_str(q, QStringLiteral("name"));
     a.type2 = field_int(q, QStringLiteral("type2"));

@@ -1,7 +1,8 @@
 #include "core/posting/cptyctgy.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 
+#include "core/db/bulk.h"
 #include "core/db/sql.h"
 #include "core/db/sqlvalues.h"
 #include "qwellib/text.h"
@@ -15,10 +16,12 @@ void link_cpty_ctgy(Core& core, const TTxn& txn) {
     else return;
     const QString cpty = QString::number(txn.accid2), ctgy = QString::number(txn.accid4);
     const QString ps = sql_text(purchsale);
-    QSqlQuery q = open_query(core, QStringLiteral("select * from cptyctgy where cptyid=") + cpty +
-                                       QStringLiteral(" and ctgyid=") + ctgy + QStringLiteral(" and purchsale=") + ps);
-    if (q.next()) return;
-    exec_sql(core, QStringLiteral("insert into cptyctgy (cptyid, ctgyid, purchsale) values (") + cpty +
+    QSqlRecord row;
+    if (read_first_row(core, QStringLiteral("select * from cptyctgy where cptyid=") + cpty + QStringLiteral(" and ctgyid=") +
+                                 ctgy + QStringLiteral(" and purchsale=") + ps,
+                       row))
+        return;
+    exec_write(core, QStringLiteral("insert into cptyctgy (cptyid, ctgyid, purchsale) values (") + cpty +
                        QStringLiteral(", ") + ctgy + QStringLiteral(", ") + ps + QStringLiteral(")"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/store/repeaters_store.h"
 #include "core/db/runners.h"
 #include "core/db/sql.h"
+#include "core/db/transactions.h"
 #include "core/maintenance/txn_delete.h"
 #include "core/store/txnrows.h"
 #include "qwellib/dialogs.h"
@@ -31,6 +32,7 @@ std::vector<InstRow> instances_from(Core& core, int master_id, int from_inst) {
     const QString sql = sql_lines({QStringLiteral("select *"), QStringLiteral("from txn"),
                                    QStringLiteral("where (masterid = :masterid) and (instance >= :frominst)"),
                                    QStringLiteral("order by instance")});
+    ensure_transaction(core);
     QSqlQuery q(core.db());
     if (!q.prepare(sql)) throw_db_error(sql, q.lastError());
     q.bindValue(QStringLiteral(":masterid"), master_id);

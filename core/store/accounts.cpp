@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "core/store/acctypes.h"
 #include "core/store/ids.h"
+#include "core/db/bulk.h"
 #include "core/db/not_found.h"
 #include "core/db/runners.h"
 #include "core/db/sql.h"
@@ -26,6 +28,11 @@ QString n(qint64 v) { return QString::number(v); }
 Stamp stamp_field(const QSqlQuery& q, const QString& name) {
     if (field_is_null(q, name)) return Stamp{};
     return stamp_from_qt(q.value(name).toDateTime());
+}
+
+Stamp stamp_field(const QSqlRecord& r, const QString& name) {
+    if (field_is_null(r, name)) return Stamp{};
+    return stamp_from_qt(r.value(name).toDateTime());
 }
 
 // a null stamp counts as the earliest
@@ -149,10 +156,13 @@ void init_acc(const Core& core, Tacc& rec) {
 bool read_acc(Core& core, int id, Tacc& rec) {
     init_acc(core, rec);
     if (id <= 0) return false;
-    QSqlQuery q = open_query(core, QStringLiteral("select obj.*, m.firstpstgdate, m.lastpstgdate from account obj "
-                                                  "left join movte m on (m.objid = obj.id) where obj.id = ") +
-                                       n(id));
-    if (!q.next()) return false;
+    QSqlRecord q;
+    if (!read_first_row(core,
+                        QStringLiteral("select obj.*, m.firstpstgdate, m.lastpstgdate from account obj "
+                                       "left join movte m on (m.objid = obj.id) where obj.id = ") +
+                            n(id),
+                        q))
+        return false;
     core.store.read_note_flag = true;
     rec.id = field_int(q, QStringLiteral("id"));
     const QString ccy = field_str(q, QStringLiteral("ccy"));

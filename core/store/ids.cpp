@@ -7,6 +7,7 @@
 namespace mintor {
 
 int next_txn_id(Core& core) {
+    if (core.bulk.active && core.bulk.last_txn_id > 0) return core.bulk.last_txn_id + 1;
     qint64 maxid1 = query_int64(core, QStringLiteral("select max(t.id) as maxid1 from txn t"));
     qint64 maxid2 = query_int64(core, QStringLiteral("select max(p.txnid) as maxid2 from pstg p"));
     if (maxid1 != maxid2) {
@@ -15,6 +16,10 @@ int next_txn_id(Core& core) {
         return -1;
     }
     return int(maxid1 + 1);
+}
+
+void given_txn_id(Core& core, int id) {
+    if (core.bulk.active && id > core.bulk.last_txn_id) core.bulk.last_txn_id = id;
 }
 
 int next_rptr_id(Core& core) {

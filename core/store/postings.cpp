@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/db/bulk.h"
 #include "core/db/not_found.h"
 #include "core/db/runners.h"
 #include "core/db/runstate.h"
@@ -50,7 +51,7 @@ void write_columns(Core& core, const TPstg& r) {
     l << QStringLiteral(", ccy=") + sql_text(r.ccy);
     l << QStringLiteral(", seq=") + n(r.seq);
     l << key_condition(r.txnid, r.objid);
-    exec_sql(core, sql_lines(l));
+    exec_write(core, sql_lines(l));
 }
 
 bool after_period(const Core& core, const Date& d) { return date_to_int(d) > core.run.to_int; }
@@ -112,7 +113,7 @@ bool update_pstg(Core& core, const TPstg& rec) {
 
 bool insert_pstg(Core& core, const TPstg& rec) {
     return run_undoable(core, [&] {
-        exec_sql(core, QStringLiteral("insert into pstg (txnid, objid) values (") + n(rec.txnid) +
+        exec_write(core, QStringLiteral("insert into pstg (txnid, objid) values (") + n(rec.txnid) +
                            QStringLiteral(", ") + n(rec.objid) + QStringLiteral(")"));
         write_columns(core, rec);
         if (rec.amt != 0 && !after_period(core, rec.pstgdate)) set_rebalance_needed(core, true);

@@ -5,6 +5,7 @@
 #include "core/store/accounts.h"
 #include "core/posting/cptyctgy.h"
 #include "core/store/ids.h"
+#include "core/db/bulk.h"
 #include "core/db/not_found.h"
 #include "core/store/repeaters_store.h"
 #include "core/db/runners.h"
@@ -40,8 +41,9 @@ void read_slot_account(Core& core, int id, QString& name, int& type2) {
     type2 = field_int(q, QStringLiteral("type2"));
 }
 
-// False when there is no such row.
-bool write_row(Core& core, TTxn& rec) {
+// False when there is no such row. A new row is known to be there: its update may wait in a
+// bulk unit (bulk.h) with the insert before it.
+bool write_row(Core& core, TTxn& rec, bool new_row = false) {
     rec.editts = now_stamp();
     if (rec.batchnum == -1) rec.batchnum = rec.id;
     QStringList l;
@@ -67,6 +69,10 @@ bool write_row(Core& core, TTxn& rec) {
     l << QStringLiteral(",actualtxndate=") + sql_date(rec.actualtxndate);
     l << QStringLiteral(", batchnum=") + n(rec.batchnum);
     l << QStringLiteral(" where id=") + n(rec.id);
+    if (new_row) {
+        exec_write(core, sql_lines(l));
+        return true;
+    }
     return exec_sql(core, sql_lines(l)) > 0;
 }
 
@@ -177,10 +183,11 @@ bool insert_txn_row(Core& core, TTxn& rec) {
         rec.createts = now_stamp();
         rec.createdate = date_to_int(rec.createts.date);
         rec.createtime = time_to_int(rec.createts.time);
-        exec_sql(core, QStringLiteral("insert into txn (id,createts,createdate,createtime) values (") + n(rec.id) +
-                           QStringLiteral(", ") + sql_stamp(rec.createts) + QStringLiteral(", ") + n(rec.createdate) +
-                           QStringLiteral(", ") + n(rec.createtime) + QStringLiteral(")"));
-        write_row(core, rec);
+        exec_write(core, QStringLiteral("insert into txn (id,createts,createdate,createtime) values (") + n(rec.id) +
+                             QStringLiteral(", ") + sql_stamp(rec.createts) + QStringLiteral(", ") + n(rec.createdate) +
+                             QStringLiteral(", ") + n(rec.createtime) + QStringLiteral(")"));
+        given_txn_id(core, rec.id);
+        write_row(core, rec, true);
         link_cpty_ctgy(core, rec);
     });
 }

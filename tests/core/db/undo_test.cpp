@@ -1,6 +1,7 @@
 // A user operation stopped by a database error leaves nothing of itself behind.
 #include <gtest/gtest.h>
 
+#include "core/db/abandon.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/db/undo.h"
@@ -70,6 +71,46 @@ TEST_F(UndoTest, OperationThatCommitsKeepsItsCommittedWork) {
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(count("id = 'EEE'"), 1);
+}
+
+// An abandonable operation inside another stops the refusal: its own writes go, and the
+// operation around it goes on with everything else it wrote, nested plain operations included.
+TEST_F(UndoTest, AbandonedInnerOperationUndoesOnlyItself) {
+    bool ok = run_undoable(core(), [&] {
+        exec_sql(core(), "insert into ccy (id, base) values ('AAA', 0)");
+        const UnitResult inner = run_abandonable(core(), [&] {
+            exec_sql(core(), "insert into ccy (id, base) values ('BBB', 0)");
+            run_undoable(core(), [&] { exec_sql(core(), "insert into ccy (id, base) values ('CCC', 0)"); });
+            throw Abandon{};
+        });
+        EXPECT_EQ(inner, UnitResult::Abandoned);
+        run_undoable(core(), [&] { exec_sql(core(), "insert into ccy (id, base) values ('DDD', 0)"); });
+    });
+    EXPECT_TRUE(ok);
+    commit_work(core());
+    EXPECT_EQ(count("id in ('AAA', 'DDD')"), 2);
+    EXPECT_EQ(count("id in ('BBB', 'CCC')"), 0);
+    EXPECT_EQ(core().undo_depth, 0);
+}
+
+// A refusal deep inside plain operations reaches the abandonable one around them, which
+// leaves nothing of any of them.
+TEST_F(UndoTest, AbandonThroughNestedOperationsUndoesThemAll) {
+    const UnitResult r = run_abandonable(core(), [&] {
+        exec_sql(core(), "insert into ccy (id, base) values ('AAA', 0)");
+        run_undoable(core(), [&] {
+            exec_sql(core(), "insert into ccy (id, base) values ('BBB', 0)");
+            run_undoable(core(), [&] {
+                exec_sql(core(), "insert into ccy (id, base) values ('CCC', 0)");
+                throw Abandon{};
+            });
+        });
+    });
+    EXPECT_EQ(r, UnitResult::Abandoned);
+    commit_work(core());
+    EXPECT_EQ(count("id in ('AAA', 'BBB', 'CCC')"), 0);
+    EXPECT_TRUE(host.messages().isEmpty());
+    EXPECT_EQ(core().undo_depth, 0);
 }
 
 }  // namespace
