@@ -42,20 +42,30 @@ void forget_table(BulkState& b, const QString& table, bool insert) {
     }
 }
 
-void load_tables(Core& core, BulkState& b) {
-    QSqlQuery q = open_query(core, QStringLiteral("select lower(trim(rdb$relation_name)) from rdb$relations "
-                                                  "where coalesce(rdb$system_flag, 0) = 0"));
+// The ledger's tables, read the first time the unit needs them (straight through the driver:
+// nothing pending is sent for it, and the catalogue is none of the unit's writes).
+const QSet<QString>& ledger_tables(Core& core) {
+    BulkState& b = core.bulk;
+    if (b.tables_read) return b.tables;
+    const QString sql = QStringLiteral("select lower(trim(rdb$relation_name)) from rdb$relations "
+                                       "where coalesce(rdb$system_flag, 0) = 0");
+    QSqlQuery q(core.db());
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) throw_db_error(sql, q.lastError());
     while (q.next()) b.tables.insert(q.value(0).toString());
+    b.tables_read = true;
+    return b.tables;
 }
 
 // The ledger's tables a statement names (any word that is a table name: a column of the same
 // name only makes it forgotten sooner).
-QSet<QString> tables_named(const BulkState& b, const QString& sql) {
+QSet<QString> tables_named(Core& core, const QString& sql) {
+    const QSet<QString>& tables = ledger_tables(core);
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_$]*"));
     QSet<QString> out;
     for (auto it = word.globalMatch(sql); it.hasNext();) {
         const QString w = it.next().captured(0).toLower();
-        if (b.tables.contains(w)) out.insert(w);
+        if (tables.contains(w)) out.insert(w);
     }
     return out;
 }
@@ -101,7 +111,7 @@ bool read_row(Core& core, const QString& sql, QSqlRecord& row, bool by_key) {
     BulkState& b = core.bulk;
     if (b.active) {
         b.rows.insert(sql, r);
-        for (const QString& t : tables_named(b, sql)) b.readers[t].insert(sql);
+        for (const QString& t : tables_named(core, sql)) b.readers[t].insert(sql);
     }
     return r.found;
 }
@@ -119,8 +129,6 @@ void run_bulk(Core& core, const std::function<void()>& op) {
     flush_writes(core);
     b = BulkState{};
     try {
-        load_tables(core, b);
-        b.depth = core.undo_depth;
         b.active = true;
         op();
         flush_writes(core);
@@ -173,7 +181,7 @@ void flush_writes_for(Core& core, const QString& sql) {
     BulkState& b = core.bulk;
     if (b.pending.isEmpty()) return;
     if (!is_select(sql) || b.pending_tables.contains(QStringLiteral("*")) ||
-        tables_named(b, sql).intersects(b.pending_tables))
+        tables_named(core, sql).intersects(b.pending_tables))
         flush_writes(core);
 }
 

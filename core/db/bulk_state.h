@@ -17,11 +17,11 @@ struct RememberedRow {
 
 struct BulkState {
     bool active = false;
-    int depth = 0;                      // undo depth of the unit that encloses the bulk unit
     QStringList pending;                // write statements not yet sent, in order
     qsizetype pending_chars = 0;
     QSet<QString> pending_tables;       // the tables they write; "*" when one could write any
     QSet<QString> tables;               // the ledger's own tables, lower case
+    bool tables_read = false;
     QHash<QString, RememberedRow> rows; // statement text -> its first row
     QHash<QString, QSet<QString>> readers;  // table -> the remembered statements that read it
     int last_txn_id = 0;                // the highest transaction id given out in the unit (0: not yet known)

@@ -1,5 +1,8 @@
 #include "core/repeaters/repeaters.h"
 
+#include <QSqlRecord>
+
+#include "core/db/bulk.h"
 #include "core/db/dbstatus.h"
 #include "core/db/not_found.h"
 #include "core/posting/posting.h"
@@ -24,8 +27,8 @@ namespace {
 QString n(qint64 v) { return QString::number(v); }
 
 bool acc_exists(Core& core, int id) {
-    QSqlQuery q = open_query(core, QStringLiteral("select id from account where id=") + n(id));
-    return q.next();
+    QSqlRecord row;
+    return read_first_row(core, QStringLiteral("select id from account where id=") + n(id), row);
 }
 
 // The last of accid1, accid2 and (for P and R) accid4 that names no account, or 0.
@@ -101,7 +104,8 @@ int gen_rptr_insts(Core& core, TRptr& master) {
     const unsigned colour = core.view.panel3_colour;
     const bool rebal_needed = core.run.rebal_needed;
     int last = 0;
-    const bool ok = run_record_write(core, master, [&] {
+    // one bulk unit: an instance that cannot be made is written not at all and ends the run
+    const bool ok = run_record_write(core, master, [&] { run_bulk(core, [&] {
         for (;;) {
             ++i;
             const Date d = instance_date(master, i);
@@ -118,7 +122,7 @@ int gen_rptr_insts(Core& core, TRptr& master) {
             if (id > 0) last = id;
             if (id == 0 || after(d, horizon)) break;
         }
-    });
+    }); });
     master.gento_date = instance_date(master, master.gento);
     core.view.panel3_caption = caption;
     core.view.panel3_colour = colour;
@@ -151,12 +155,12 @@ bool gen_more_insts(Core& core, int master_id) {
     if (!ask_int(QStringLiteral("How many additional instances to generate (max 12) ?"), count)) return false;
     if (count < 1 || count > 12) return false;
     bool all = true;
-    const bool ok = run_record_write(core, master, [&] {
+    const bool ok = run_record_write(core, master, [&] { run_bulk(core, [&] {
         for (int k = 0; k < count && all; ++k) {
             ++master.gento;
             all = write_rptr(core, master) && gen_inst(core, master.gento, master) > 0;
         }
-    });
+    }); });
     if (!ok || !all) return false;
     show_msg(QStringLiteral("Additional instances generated ok"));
     return true;
