@@ -17,9 +17,13 @@ namespace {
 constexpr int kBlockStatements = 48;
 constexpr qsizetype kBlockChars = 24000;
 
+// A statement the unit cannot place: everything remembered goes, the list of tables too (it
+// may have made one).
 void forget_all(BulkState& b) {
     b.rows.clear();
     b.readers.clear();
+    b.tables.clear();
+    b.tables_read = false;
 }
 
 // A write to the table: the reads it may change are forgotten. New rows change neither a row
@@ -141,7 +145,7 @@ void run_bulk(Core& core, const std::function<void()>& op) {
 
 void note_statement(Core& core, const QString& sql) {
     BulkState& b = core.bulk;
-    if (!b.active || b.rows.isEmpty() || is_select(sql)) return;
+    if (!b.active || is_select(sql)) return;
     const WriteTarget w = write_target(sql);
     if (w.table.isEmpty()) forget_all(b);
     else forget_table(b, w.table, w.insert);
