@@ -71,20 +71,16 @@ qint64 query_int64(Core& core, const QString& sql, qint64 dflt) {
     return v.isNull() ? dflt : v.toLongLong();
 }
 
-int field_int(const QSqlQuery& q, const QString& name) {
-    QVariant v = q.value(name);
-    return v.isNull() ? 0 : v.toInt();
-}
+namespace {
+// A column's value, with null as 0 or empty text.
+int int_or_0(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+qint64 int64_or_0(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
+QString text_or_empty(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+}  // namespace
 
-qint64 field_int64(const QSqlQuery& q, const QString& name) {
-    QVariant v = q.value(name);
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
-QString field_str(const QSqlQuery& q, const QString& name) {
-    QVariant v = q.value(name);
-    return v.isNull() ? QString() : v.toString();
-}
+int field_int(const QSqlQuery& q, const QString& name) { return int_or_0(q.value(name)); }
+qint64 field_int64(const QSqlQuery& q, const QString& name) { return int64_or_0(q.value(name)); }
+QString field_str(const QSqlQuery& q, const QString& name) { return text_or_empty(q.value(name)); }
 
 double field_float(const QSqlQuery& q, const QString& name) {
     QVariant v = q.value(name);
@@ -93,21 +89,9 @@ double field_float(const QSqlQuery& q, const QString& name) {
 
 bool field_is_null(const QSqlQuery& q, const QString& name) { return q.value(name).isNull(); }
 
-int field_int(const QSqlRecord& r, const QString& name) {
-    QVariant v = r.value(name);
-    return v.isNull() ? 0 : v.toInt();
-}
-
-qint64 field_int64(const QSqlRecord& r, const QString& name) {
-    QVariant v = r.value(name);
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
-QString field_str(const QSqlRecord& r, const QString& name) {
-    QVariant v = r.value(name);
-    return v.isNull() ? QString() : v.toString();
-}
-
+int field_int(const QSqlRecord& r, const QString& name) { return int_or_0(r.value(name)); }
+qint64 field_int64(const QSqlRecord& r, const QString& name) { return int64_or_0(r.value(name)); }
+QString field_str(const QSqlRecord& r, const QString& name) { return text_or_empty(r.value(name)); }
 bool field_is_null(const QSqlRecord& r, const QString& name) { return r.value(name).isNull(); }
 
 }  // namespace mintor
