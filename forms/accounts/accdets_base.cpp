@@ -28,6 +28,7 @@
 #include "forms/common/acc_chooser.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/uitext.h"
 #include "forms/main/fcore.h"
 #include "qwellib/dialogs.h"
@@ -40,9 +41,7 @@ TFAccDets::TFAccDets(const QString& object_name, QWidget* parent) : QDialog(pare
     setObjectName(object_name);
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = MainMenu1->addAction(QStringLiteral("&Close"));
     Close1->setObjectName(QStringLiteral("Close1"));
     Delete1 = MainMenu1->addAction(QStringLiteral("&Delete"));

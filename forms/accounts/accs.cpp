@@ -255,9 +255,7 @@ void TFAccs::build_widgets() {
 }
 
 void TFAccs::build_menus() {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    layout()->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, layout());
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(Refresh1);

@@ -1,6 +1,5 @@
 #include "forms/accounts/channels.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -78,9 +77,7 @@ TFChannels::TFChannels(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Channels"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
@@ -93,12 +90,7 @@ TFChannels::TFChannels(QWidget* parent) : QDialog(parent) {
     JustPayt1 = named_action(Filter1, "JustPayt1", QStringLiteral("Just Payment channels"));
     JustRcpt1 = named_action(Filter1, "JustRcpt1", QStringLiteral("Just Receipt channels"));
     PaytRcpt1 = named_action(Filter1, "PaytRcpt1", QStringLiteral("Payment && Receipt channels"));
-    auto* directions = new QActionGroup(this);
-    for (QAction* a : {JustPayt1, JustRcpt1, PaytRcpt1}) {
-        a->setCheckable(true);
-        directions->addAction(a);
-    }
-    PaytRcpt1->setChecked(true);
+    one_ticked_of(this, {JustPayt1, JustRcpt1, PaytRcpt1}, PaytRcpt1);
 
     auto* acc_row = new QHBoxLayout;
     Label1 = new QLabel(this);

@@ -20,6 +20,7 @@
 #include "core/store/accounts.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/uitext.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -41,9 +42,7 @@ TFChDets::TFChDets(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Channel details"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     auto item = [this](const char* name, const QString& text) {
         QAction* a = MainMenu1->addAction(text);
         a->setObjectName(QString::fromLatin1(name));

@@ -19,6 +19,7 @@
 #include "forms/accounts/acc_details.h"
 #include "forms/accounts/acc_pick.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -35,9 +36,7 @@ Tfcptypots::Tfcptypots(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Counterparty Categories"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = MainMenu1->addAction(QStringLiteral("&Close"));
     Close1->setObjectName(QStringLiteral("Close1"));
     Hideall1 = MainMenu1->addAction(QStringLiteral("&Hideall"));

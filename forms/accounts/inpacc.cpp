@@ -49,9 +49,7 @@ TFinpacc::TFinpacc(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     NewSearch1 = named_action(MainMenu1, "NewSearch1", QStringLiteral("&New search"));
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
 

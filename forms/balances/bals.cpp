@@ -307,16 +307,11 @@ void TFBals::build_menus() {
     display->setObjectName(QStringLiteral("Display1"));
     QMenu* seq = display->addMenu(QStringLiteral("Sequence"));
     seq->setObjectName(QStringLiteral("Sequence1"));
-    sequences_ = new QActionGroup(this);
     SeqGroupName1 = named_action(seq, "SeqGroupName1", QStringLiteral("Group, Name"));
     SeqName1 = named_action(seq, "SeqName1", QStringLiteral("Name"));
     SeqAmount1 = named_action(seq, "SeqAmount1", QStringLiteral("Amount"));
-    for (QAction* a : {SeqGroupName1, SeqName1, SeqAmount1}) {
-        a->setCheckable(true);
-        sequences_->addAction(a);
-        connect(a, &QAction::triggered, this, &TFBals::refresh_balances);
-    }
-    SeqGroupName1->setChecked(true);
+    sequences_ = one_ticked_of(this, {SeqGroupName1, SeqName1, SeqAmount1}, SeqGroupName1);
+    for (QAction* a : sequences_->actions()) connect(a, &QAction::triggered, this, &TFBals::refresh_balances);
     QMenu* fit = display->addMenu(QStringLiteral("Auto-fit column widths"));
     fit->setObjectName(QStringLiteral("AutoFit1"));
     FitNow1 = named_action(fit, "FitNow1", QStringLiteral("Now"));

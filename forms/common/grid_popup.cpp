@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 
@@ -28,6 +29,18 @@ void popup_on_view(QAbstractItemView* view, QMenu* menu, const QPoint& pos, bool
     QPoint at = pos;
     if (from_keyboard) at = view->visualRect(view->currentIndex()).bottomLeft();
     menu->popup(view->viewport()->mapToGlobal(at));
+}
+
+bool grid_key(QAbstractItemView* view, QObject* o, QEvent* e, const std::function<void()>& on_enter,
+              const std::function<void()>& on_delete) {
+    if (e->type() != QEvent::KeyPress || o != view) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const std::function<void()>* run = nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) run = &on_enter;
+    else if (key == Qt::Key_Delete) run = &on_delete;
+    if (!run || !*run) return false;
+    (*run)();
+    return true;
 }
 
 }  // namespace mintor::forms

@@ -4,6 +4,7 @@
 // menu shown at the click or under the current row.
 
 #include <QPoint>
+#include <functional>
 
 class QAbstractItemView;
 class QEvent;
@@ -23,5 +24,10 @@ void stand_on_clicked_row(QTableView* grid, const QPoint& pos, bool from_keyboar
 
 // Shows the menu at the click, or under the current cell when the pop-up came from the keyboard.
 void popup_on_view(QAbstractItemView* view, QMenu* menu, const QPoint& pos, bool from_keyboard);
+
+// The keys a list window's grid answers itself: Enter (or Return) and Delete pressed on the view
+// run on_enter and on_delete; true when one of them ran. An empty call leaves its key to the grid.
+bool grid_key(QAbstractItemView* view, QObject* o, QEvent* e, const std::function<void()>& on_enter,
+              const std::function<void()>& on_delete);
 
 }  // namespace mintor::forms

@@ -3,7 +3,6 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,9 +31,7 @@ TFccies::TFccies(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Currencies"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
@@ -233,17 +230,9 @@ bool TFccies::eventFilter(QObject* o, QEvent* e) {
         open_popup(pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            row_chosen();
-            return true;
-        }
-        if (key == Qt::Key_Delete && !choosing_) {
-            Delete1Click();
-            return true;
-        }
-    }
+    // while a currency is being chosen, Delete is left to the grid
+    const std::function<void()> remove = choosing_ ? std::function<void()>() : [this] { Delete1Click(); };
+    if (grid_key(DBGrid1, o, e, [this] { row_chosen(); }, remove)) return true;
     return QDialog::eventFilter(o, e);
 }
 

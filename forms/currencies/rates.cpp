@@ -1,7 +1,6 @@
 #include "forms/currencies/rates.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,9 +31,7 @@ TFRates::TFRates(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Exchange rates"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -152,10 +149,7 @@ bool TFRates::eventFilter(QObject* o, QEvent* e) {
         open_popup(pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        DeleteRate1Click();
-        return true;
-    }
+    if (grid_key(DBGrid1, o, e, nullptr, [this] { DeleteRate1Click(); })) return true;
     return QDialog::eventFilter(o, e);
 }
 

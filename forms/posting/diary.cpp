@@ -36,9 +36,7 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Diary entry"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
 
     auto* form = new QFormLayout;

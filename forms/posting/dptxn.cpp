@@ -119,9 +119,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transaction details"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));

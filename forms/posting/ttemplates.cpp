@@ -1,7 +1,6 @@
 #include "forms/posting/ttemplates.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -32,9 +31,7 @@ TFttemplates::TFttemplates(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transaction templates"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
@@ -192,17 +189,7 @@ bool TFttemplates::eventFilter(QObject* o, QEvent* e) {
         open_popup(pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            UseTemplate1Click();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            Delete1Click();
-            return true;
-        }
-    }
+    if (grid_key(DBGrid1, o, e, [this] { UseTemplate1Click(); }, [this] { Delete1Click(); })) return true;
     return QDialog::eventFilter(o, e);
 }
 

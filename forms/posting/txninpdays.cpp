@@ -1,7 +1,6 @@
 #include "forms/posting/txninpdays.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -28,9 +27,7 @@ TfTxnInpDays::TfTxnInpDays(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Days with transaction input"));
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
 
     Query1 = new RowsModel({{QStringLiteral("Input day")}}, this);
@@ -120,13 +117,7 @@ bool TfTxnInpDays::eventFilter(QObject* o, QEvent* e) {
         popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ListTransactions1Click();
-            return true;
-        }
-    }
+    if (grid_key(DBGrid1, o, e, [this] { ListTransactions1Click(); }, nullptr)) return true;
     return QDialog::eventFilter(o, e);
 }
 

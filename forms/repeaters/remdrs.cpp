@@ -1,10 +1,8 @@
 #include "forms/repeaters/remdrs.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -38,9 +36,7 @@ TFRemdrs::TFRemdrs(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
@@ -48,12 +44,7 @@ TFRemdrs::TFRemdrs(QWidget* parent) : QDialog(parent) {
     Filter1->setObjectName(QStringLiteral("Filter1"));
     ViewCurrent1 = named_action(Filter1, "ViewCurrent1", QStringLiteral("View current"));
     ViewAll1 = named_action(Filter1, "ViewAll1", QStringLiteral("View all"));
-    auto* filter = new QActionGroup(this);
-    for (QAction* a : {ViewCurrent1, ViewAll1}) {
-        a->setCheckable(true);
-        filter->addAction(a);
-    }
-    ViewCurrent1->setChecked(true);
+    one_ticked_of(this, {ViewCurrent1, ViewAll1}, ViewCurrent1);
     New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(Qt::Key_Insert));
 
@@ -262,17 +253,7 @@ bool TFRemdrs::eventFilter(QObject* o, QEvent* e) {
         open_popup(pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ViewTxn1Click();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            Delete1Click();
-            return true;
-        }
-    }
+    if (grid_key(DBGrid1, o, e, [this] { ViewTxn1Click(); }, [this] { Delete1Click(); })) return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -1,9 +1,7 @@
 #include "forms/repeaters/rptrs.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,9 +37,7 @@ TFRptrs::TFRptrs(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto* top = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
@@ -49,12 +45,7 @@ TFRptrs::TFRptrs(QWidget* parent) : QDialog(parent) {
     Filter1->setObjectName(QStringLiteral("Filter1"));
     Active1 = named_action(Filter1, "Active1", QStringLiteral("Active"));
     All1 = named_action(Filter1, "All1", QStringLiteral("All"));
-    auto* filter = new QActionGroup(this);
-    for (QAction* a : {Active1, All1}) {
-        a->setCheckable(true);
-        filter->addAction(a);
-    }
-    Active1->setChecked(true);
+    one_ticked_of(this, {Active1, All1}, Active1);
     Filter1->addSeparator();
     Weed1 = named_action(Filter1, "Weed1", QStringLiteral("Weed"));
 
@@ -245,13 +236,7 @@ bool TFRptrs::eventFilter(QObject* o, QEvent* e) {
         open_popup(pos, from_keyboard);
         return true;
     }
-    if (e->type() == QEvent::KeyPress && o == DBGrid1) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Details1Click();
-            return true;
-        }
-    }
+    if (grid_key(DBGrid1, o, e, [this] { Details1Click(); }, nullptr)) return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -1,6 +1,5 @@
 #include "forms/reports/monthly.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -269,12 +268,7 @@ void TFMonthly::build_menus() {
     Column01 = named(Display1->addMenu(QStringLiteral("Column 0")), "Column01");
     Resize1 = named_action(Column01, "Resize1", QStringLiteral("Resize"));
     Fix1 = named_action(Column01, "Fix1", QStringLiteral("Fix"));
-    auto* column0 = new QActionGroup(this);
-    for (QAction* a : {Resize1, Fix1}) {
-        a->setCheckable(true);
-        column0->addAction(a);
-    }
-    Fix1->setChecked(true);
+    one_ticked_of(this, {Resize1, Fix1}, Fix1);
     Display1->addSeparator();
     ExpandAll1 = named_action(Display1, "ExpandAll1", QStringLiteral("Expand all"));
     CollapseAll1 = named_action(Display1, "CollapseAll1", QStringLiteral("Collapse all"));
@@ -282,12 +276,7 @@ void TFMonthly::build_menus() {
     Sort1 = named(Display1->addMenu(QStringLiteral("Sort")), "Sort1");
     ByName1 = named_action(Sort1, "ByName1", QStringLiteral("by name"));
     ByValue1 = named_action(Sort1, "ByValue1", QStringLiteral("by value"));
-    auto* sorts = new QActionGroup(this);
-    for (QAction* a : {ByName1, ByValue1}) {
-        a->setCheckable(true);
-        sorts->addAction(a);
-    }
-    ByName1->setChecked(true);
+    one_ticked_of(this, {ByName1, ByValue1}, ByName1);
     ShowGrouping1 = named_action(Display1, "ShowGrouping1", QStringLiteral("Show grouping"));
     ShowGrouping1->setCheckable(true);
     ShowGrouping1->setChecked(true);

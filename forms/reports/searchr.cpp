@@ -16,6 +16,7 @@
 #include "core/maintenance/txn_cancel.h"
 #include "core/reports/journal.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_action.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -66,9 +67,7 @@ TFSearchR::TFSearchR(QWidget* parent) : QDialog(parent), model_(new SearchModel(
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    top->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, top);
     build_menus();
 
     DBGrid1 = new QTableView(this);

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "forms/common/named_action.h"
 #include "forms/tools/pagelayout.h"
 #include "forms/tools/ptg.h"
 #include "qwellib/dialogs.h"
@@ -32,9 +33,7 @@ TFClpBd2::TFClpBd2(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    v->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, v);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

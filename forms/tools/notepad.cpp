@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "forms/common/named_action.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/uitext.h"
 #include "qwellib/dialogs.h"
@@ -58,9 +59,7 @@ TFnotepad::TFnotepad(const QString& program_folder, QWidget* parent) : QWidget(p
     auto* g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    g->setMenuBar(MainMenu1);
+    MainMenu1 = main_menu_bar(this, g);
     TopPnl = edge(this, "TopPnl");
     TopPnl->setFixedHeight(8);
     BottomPnl = edge(this, "BottomPnl");
