@@ -23,11 +23,6 @@ protected:
         open_ledger();
         host.clear();
     }
-    // the rows of ccy, read past any remembered answer (outside the bulk unit, or through a
-    // statement text nobody else uses)
-    qint64 ccy_rows(const QString& where) {
-        return sql_int(QStringLiteral("select count(*) from ccy where ") + where + QStringLiteral(" and 1=1"));
-    }
     QString name_of(int id) {
         QSqlRecord row;
         if (!read_first_row(core(), QStringLiteral("select name from account where id=%1").arg(id), row)) return "-";
@@ -108,7 +103,7 @@ TEST_F(BulkTest, AFailureOrRefusalInsideLeavesNothing) {
     EXPECT_TRUE(core().bulk.pending.isEmpty());
     EXPECT_EQ(core().undo_depth, 0);
     EXPECT_EQ(sql_int("select count(*) from account where id in (7001, 7002)"), 0);
-    EXPECT_EQ(ccy_rows("id = 'QQQ'"), 0);
+    EXPECT_EQ(sql_int("select count(*) from ccy where id = 'QQQ'"), 0);
 
     const UnitResult abandoned = run_abandonable(core(), [&] {
         run_bulk(core(), [&] {
