@@ -30,6 +30,7 @@ public:
 
     void set_core(Core* core) { core_ = core; }
     void set_types(std::vector<int> types);  // the account types the box takes
+    const std::vector<int>& types() const { return types_; }
     int id() const { return id_; }
     // Shows the account (0: empty); suffix follows the name (a channel " / name").
     void set_account(int id, const QString& suffix = QString());

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/posting/cpty_last_txn.h"
+#include "core/posting/txn_slots.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
 #include "core/store/channels.h"
@@ -106,7 +107,9 @@ void TFtxnip3::connect_handlers() {
             }
             if (r < 0) return false;
         }
-        return core_ && pick_acc(*core_, kTypeCategory, IntAccBox->id(), QStringLiteral("Choose account"), id);
+        // the list of the kind the slot takes: the "To account" of an external transfer is an
+        // external account
+        return core_ && pick_acc(*core_, IntAccBox->types().front(), IntAccBox->id(), QStringLiteral("Choose account"), id);
     };
     auto ccy_check = [this](int id) {
         Tacc acc;
@@ -188,22 +191,20 @@ void TFtxnip3::load_slots() {
     const EntrySelections& s = selections();
     layout_ = layout_of_type();
     for (AccBox* b : {ExtAccBox, CptyBox, IntAccBox, FxAccBox, CashAccBox, SplitAcc1Box, SplitAcc2Box}) b->set_core(core_);
+    // each box takes the accounts its slot takes (txn_slots.h)
+    const QChar type = layout_ == 0 ? QLatin1Char('P') : QLatin1Char('C');
+    ExtAccBox->set_types(slot_types(type, layout_ == 2, TxnSlot::Accid1));
+    IntAccBox->set_types(slot_types(type, layout_ == 2, layout_ == 0 ? TxnSlot::Accid4 : TxnSlot::Accid2));
     if (layout_ == 0) {
-        ExtAccBox->set_types({kTypeExternal});
-        IntAccBox->set_types(kInternalTypes);
         ext_ch_ = s.picks.ext_chnum;
         ExtAccBox->set_account(s.picks.ext_acc, channel_suffix(ext_ch_));
         CptyBox->set_account(s.picks.cpty);
         IntAccBox->set_account(s.picks.int_acc);
     } else if (layout_ == 1) {
-        ExtAccBox->set_types({kTypeExternal});
-        IntAccBox->set_types({kTypeExternal});
         ext_ch_ = s.tfr_from_chnum;
         ExtAccBox->set_account(s.picks.tfr_from, channel_suffix(ext_ch_));
         IntAccBox->set_account(s.picks.tfr_to);
     } else {
-        ExtAccBox->set_types(kInternalTypes);
-        IntAccBox->set_types(kInternalTypes);
         ext_ch_ = 0;
         ExtAccBox->set_account(s.picks.int_tfr_from);
         IntAccBox->set_account(s.picks.int_tfr_to);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +14,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "core/db/runstate.h"
 #include "core/store/accounts.h"
+#include "forms/common/acc_chooser.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/main/mainhooks.h"
 #include "forms/posting/acc_box.h"
@@ -138,6 +141,64 @@ struct FormRefusal {
     std::function<void(TFtxnip3*)> change;
     const char* message;
 };
+
+// The names a box's "..." button offers, and picks the one named (Cancel when empty).
+static QStringList picker_rows(AccBox* box, const QString& pick = QString()) {
+    QStringList rows;
+    forms_testing::on_next_modal([&rows, pick](QWidget* w) {
+        auto* chooser = qobject_cast<TFAccChooser*>(w);
+        ASSERT_NE(chooser, nullptr) << w->objectName().toStdString();
+        for (int i = 0; i < chooser->ComboBox1->count(); ++i) rows << chooser->ComboBox1->itemText(i);
+        const int at = chooser->ComboBox1->findText(pick);
+        if (at < 0) {
+            chooser->reject();
+            return;
+        }
+        chooser->ComboBox1->setCurrentIndex(at);
+        chooser->accept();
+    });
+    box->PickBtn->click();
+    return rows;
+}
+
+TEST_F(Txnip3Test, EachAccountBoxPicksFromTheKindOfAccountItsSlotTakes) {
+    const QStringList external{"<none>", "Bank", "Cash", "Dollar account"};
+    const QStringList internal{"<none>", "Fees", "Food", "Salary", "Savings"};
+    TTxn saved;
+    ASSERT_TRUE(enter([&] {
+        fill_payment();
+        EXPECT_EQ(picker_rows(form->ExtAccBox), external);
+        // the counterparty's categories when a counterparty is chosen; any internal account without
+        type_acc(form->CptyBox, "");
+        EXPECT_EQ(picker_rows(form->IntAccBox), internal);
+
+        // an external transfer: both boxes list the external accounts
+        form->TransferRB->setChecked(true);
+        form->ExternalRB->setChecked(true);
+        type_acc(form->ExtAccBox, "Bank");
+        EXPECT_EQ(picker_rows(form->ExtAccBox), external);
+        EXPECT_EQ(picker_rows(form->IntAccBox, "Cash"), external) << "the To account";
+        EXPECT_EQ(form->IntAccBox->id(), cash);
+        // typing finds only external accounts too
+        EXPECT_TRUE(form->IntAccBox->matches("Foo").empty());
+
+        // an internal transfer: both boxes list the categories and pots
+        form->InternalRB->setChecked(true);
+        EXPECT_EQ(picker_rows(form->ExtAccBox), internal);
+        EXPECT_EQ(picker_rows(form->IntAccBox), internal);
+
+        form->ExternalRB->setChecked(true);
+        EXPECT_EQ(form->ExtAccBox->id(), bank) << "the external transfer's accounts come back";
+        EXPECT_EQ(form->IntAccBox->id(), cash);
+        form->AddBtn->click();
+    }, &saved));
+    const TTxn t = read(saved.id);
+    EXPECT_EQ(t.type, QChar('C'));
+    EXPECT_EQ(t.accid1, bank);
+    EXPECT_EQ(t.accid2, cash);
+    EXPECT_EQ(pstg(saved.id, cash).amt, 1250);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
 
 TEST_F(Txnip3Test, RefusalsKeepTheFormOpenWithTheInputAndWriteNothing) {
     const std::vector<FormRefusal> cases{
