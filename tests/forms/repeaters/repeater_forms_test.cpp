@@ -19,6 +19,7 @@
 #include "forms/common/rows_model.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/search_model.h"
+#include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/repeaters/remdrs.h"
 #include "forms/repeaters/rmdets.h"
@@ -47,7 +48,9 @@ protected:
         dets->attach_core(&core());
     }
     void TearDown() override {
+        // "Instances" made the search windows: both go, or the next test finds this one's
         delete FSearchR;
+        delete FSearch;
         delete dets;
         delete remdrs;
         delete rptrs;
