@@ -63,6 +63,7 @@ void read_program_ini(Core& core, const QString& requested) {
     ProgramSettings& prog = core.program;
     prog.fb_username = ini.read_string(kSection, QStringLiteral("FBUSERNAME"), QString());
     prog.fb_password = ini.read_string(kSection, QStringLiteral("FBPASSWORD"), QString());
+    prog.dialogs_at_pointer = ini.read_bool(kSection, QStringLiteral("DialogsAtPointer"), false);
 
     int last_good = -1;
     for (int i = 0; i < kRecentSlots; ++i) {
@@ -126,6 +127,7 @@ void save_program_ini(const Core& core) {
     for (int i = 0; i < kRecentSlots; ++i)
         ini.write_string(kSection, slot_key(i), prog.recent[static_cast<size_t>(i)]);
     ini.write_int(kSection, QStringLiteral("WHICHDB"), prog.which_db);
+    ini.write_bool(kSection, QStringLiteral("DialogsAtPointer"), prog.dialogs_at_pointer);
     if (!ini.save()) report_save_failure(path);
 }
 
@@ -185,6 +187,7 @@ void read_db_ini(Core& core) {
     s.last_gen_to = rd_int("LastGenTo", 0);
     s.cashback_acc_id = rd_int("CashbackAccId", 0);
     s.propose_last_txn = rd_bool("ProposeLastTxn", true);
+    s.details_after_add = rd_bool("ShowDetailsAfterAdd", true);
     s.period_type = rd_int("PeriodType", 2);
     s.fx_gain_loss_ctgy = rd_int("FXGainLossCtgy", 0);
     s.fx_gain_loss_pot = rd_int("FXGainLossPot", 0);
@@ -270,6 +273,8 @@ void save_db_ini(Core& core) {
     wr_bool("Trace", trace_on());
     // the input form's offer of the last transaction with a counterparty, after the older keys
     wr_bool("ProposeLastTxn", s.propose_last_txn);
+    // whether the main menu's new transaction shows its details after Add
+    wr_bool("ShowDetailsAfterAdd", s.details_after_add);
 
     const bool saved = ini.save();
     flash_status(QString());
