@@ -141,14 +141,18 @@ TEST_F(ImportRunTest, ImportingTheSameFileTwiceCreatesNothingTheSecondTime) {
     EXPECT_EQ(sql_int("select count(*) from impbankid"), 3) << "the OFX lines' bank ids, once each";
 }
 
-TEST_F(ImportRunTest, ABankIdKnownFromAnEarlierImportIsADuplicateWhateverTheDate) {
+TEST_F(ImportRunTest, ABankIdKnownFromAnEarlierImportIsADuplicateOnlyWithItsAmountNearItsDate) {
     Statement st;
     st.lines = {line({2024, 3, 1}, -1000, "Shop", "X1")};
     ImportPreview pv = preview(bank, st);
     commit(pv);
-    st.lines[0].date = {2024, 3, 20};  // the bank moved it: still the same transaction
-    const ImportPreview again = preview(bank, st);
-    EXPECT_EQ(again.lines[0].match.status, LineStatus::Duplicate);
+    st.lines[0].date = {2024, 3, 3};  // the bank moved it a little: the same transaction
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::Duplicate);
+    st.lines[0].date = {2024, 3, 20};  // weeks later under the same id: another transaction
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::New);
+    st.lines[0].date = {2024, 3, 1};
+    st.lines[0].amount = -2000;  // another amount under the same id
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::New);
 }
 
 TEST_F(ImportRunTest, ALineMatchingARepeaterInstanceReconcilesIt) {
