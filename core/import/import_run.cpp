@@ -33,8 +33,10 @@ namespace mintor {
 namespace {
 void read_import_accs(Core& core, ImportPreview& pv) {
     pv.accs.clear();
-    QSqlQuery q = open_query(core, QStringLiteral("select id, type2, name from account where type2 in (1, 3, 4, 6)"));
-    while (q.next()) pv.accs.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toString().trimmed()});
+    QSqlQuery q = open_query(core, QStringLiteral("select id, type2, name, ccy from account where type2 in (1, 3, 4, 6)"));
+    while (q.next())
+        pv.accs.insert(q.value(0).toInt(),
+                       {q.value(1).toInt(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
 }
 
 QString name_of(const ImportPreview& pv, int id) {
@@ -124,7 +126,7 @@ void pick_line_accounts(Core& core, ImportPreview& pv, int index, int cptyid, in
     for (int id : {cptyid, ctgyid}) {
         if (id > 0 && !pv.accs.contains(id)) {
             Tacc a;
-            if (read_acc(core, id, a)) pv.accs.insert(id, {a.type2, a.name.trimmed()});
+            if (read_acc(core, id, a)) pv.accs.insert(id, {a.type2, a.name.trimmed(), a.ccy.trimmed()});
         }
     }
     if (cptyid > 0) {
@@ -164,8 +166,14 @@ bool prepare_import(Core& core, int accid, const Statement& st, ImportPreview& p
     pv.st = st;
     read_import_accs(core, pv);
     QHash<QString, int> ext_by_name;  // the user's other external accounts, for QIF transfers
+    const QString acc_ccy = pv.acc.ccy.trimmed();
     for (auto it = pv.accs.cbegin(); it != pv.accs.cend(); ++it)
-        if (it->type2 == kTypeExternal && it.key() != accid) ext_by_name.insert(it->name.toLower(), it.key());
+        if (it->type2 == kTypeExternal && it.key() != accid && it->ccy == acc_ccy) ext_by_name.insert(it->name.toLower(), it.key());
+    // a transfer only with an account in the same currency (as the transaction form has it)
+    auto other_currency = [&](int id) {
+        const auto a = pv.accs.find(id);
+        return a != pv.accs.end() && a->type2 == kTypeExternal && a->ccy != acc_ccy;
+    };
     // a bank id written on two lines of the statement tells them apart from nothing: not used
     QHash<QString, int> id_count;
     for (const StatementLine& l : st.lines)
@@ -186,7 +194,7 @@ bool prepare_import(Core& core, int accid, const Statement& st, ImportPreview& p
         }
         if (l.match.status != LineStatus::Matched) {
             const PayeeProposal p = proposer.propose(l.st.payee, l.st.memo, l.st.amount > 0);
-            if (p.cptyid != accid) {
+            if (p.cptyid != accid && !other_currency(p.cptyid)) {
                 l.cptyid = pv.accs.contains(p.cptyid) ? p.cptyid : 0;
                 l.ctgyid = pv.accs.contains(p.ctgyid) ? p.ctgyid : 0;
                 l.from_rule = p.from_rule;
@@ -265,6 +273,12 @@ QStringList import_problems(Core& core, const ImportPreview& pv) {
             out << QStringLiteral("line %1: no counterparty").arg(l.st.line_no);
         else if (l.cptyid == pv.acc.id)
             out << QStringLiteral("line %1: the counterparty is the account itself").arg(l.st.line_no);
+        else if (const auto a = pv.accs.find(l.cptyid);
+                 a != pv.accs.end() && a->type2 == kTypeExternal && a->ccy != pv.acc.ccy.trimmed())
+            out << QStringLiteral("line %1: a transfer with %2, an account in %3: Account in wrong currency for this "
+                                  "transaction")
+                       .arg(l.st.line_no)
+                       .arg(a->name, a->ccy);
     }
     return out;
 }
@@ -320,7 +334,7 @@ bool make_counterparties(Core& core, ImportPreview& pv, QHash<QString, int>& mad
                              .arg(first_day.value(key))
                              .arg(sql_text(c.path)));
         exec_write(core, QStringLiteral("insert into movte (objid, firstpstgdate, lastpstgdate) values (%1, 99999999, 99999999)").arg(id));
-        pv.accs.insert(id, {kTypeCounterparty, name});
+        pv.accs.insert(id, {kTypeCounterparty, name, c.ccy.trimmed()});
         made.insert(key, id);
         ++id;
     }

@@ -46,6 +46,7 @@ struct ImportLine {
 struct ImportAcc {
     int type2 = 0;
     QString name;
+    QString ccy;
 };
 
 struct ImportPreview {

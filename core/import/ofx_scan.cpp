@@ -299,7 +299,8 @@ bool scan_ofx(const QByteArray& b, OfxScan& scan, ReadError& err) {
     }
     if (!stack.empty()) pop_to(stack.front());
     if (!seen_ofx) return fail(err, 0, QStringLiteral("not an OFX file (no <OFX> element)"));
-    if (!closed_ofx) return fail(err, line, QStringLiteral("the file ends before </OFX>: it is truncated"));
+    if (!closed_ofx)
+        return fail(err, b.endsWith('\n') ? line - 1 : line, QStringLiteral("the file ends before </OFX>: it is truncated"));
     return true;
 }
 

@@ -565,6 +565,13 @@ void TFStmtImport::pick_for_selection(int type2, bool counterparty) {
         show_msg(QStringLiteral("A transfer needs another account than ") + dquote(preview_.acc.name.trimmed()));
         return;
     }
+    if (type2 == kTypeExternal) {
+        Tacc other;
+        if (read_acc(*core_, id, other) && other.ccy.trimmed() != preview_.acc.ccy.trimmed()) {
+            show_msg(QStringLiteral("Account in wrong currency for this transaction"));
+            return;
+        }
+    }
     for (int r : rows) {
         if (preview_.lines[size_t(r)].match.status == LineStatus::Matched) continue;
         pick_line_accounts(*core_, preview_, r, counterparty ? id : 0, counterparty ? 0 : id);
@@ -598,6 +605,15 @@ bool TFStmtImport::ImportBtnClick() {
     int taking = 0;
     for (const ImportLine& l : preview_.lines) taking += l.take ? 1 : 0;
     if (!ask_ok(QStringLiteral("Import %1 line(s) into ").arg(taking) + preview_.acc.name.trimmed())) return false;
+    // lines without a rate on their day: the closest earlier rate for all of them at once,
+    // or the transaction form's question for each
+    bool without_rate = false;
+    const QStringList rates = rate_problems(preview_, &without_rate);
+    preview_.use_closest_rate =
+        !rates.isEmpty() && !without_rate &&
+        ask_yes(QStringLiteral("%1 line(s) have no %2 rate on their day (%3)\rValue them at the closest earlier rate?")
+                    .arg(rates.size())
+                    .arg(preview_.acc.ccy.trimmed(), rates.first()));
     ImportOutcome out;
     ImportResult r = ImportResult::Failed;
     {

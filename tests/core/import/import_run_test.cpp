@@ -79,6 +79,9 @@ TEST_F(ImportRunTest, EverySampleFileBecomesItsTransactionsPostingByPosting) {
         {"simple.csv", {-1230, 250000, -12000}},
         {"bank_de.csv", {-840, 125, -125000}},
     };
+    // the counterparties stay from file to file: one opened by a later line is asked about,
+    // as the transaction form asks, and its open date revised
+    host.set_default_answer(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         sql("delete from pstg");

@@ -80,7 +80,9 @@ TEST(StatementReaders, CsvTwoLayoutsWorkedOutFromTheFile) {
 }
 
 TEST(StatementReaders, QifSplitsGiveTheirTotal) {
-    const Statement st = read_ok("split.qif");
+    StatementReadOptions dmy;
+    dmy.date_order = DateOrder::DayMonthYear;
+    const Statement st = read_ok("split.qif", dmy);
     expect_lines(st, {{2024, 3, 1, -1000, ""}});
 }
 

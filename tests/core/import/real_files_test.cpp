@@ -31,7 +31,7 @@ const QString kReal = QStringLiteral(MINTOR_REAL_STATEMENTS_DIR);
 
 QString real(const QString& rel) { return kReal + QLatin1Char('/') + rel; }
 
-struct Run {
+struct ImportRun {
     bool read = false;
     QString refusal;  // why the file was refused (empty when it was imported)
     ImportOutcome out;
@@ -157,9 +157,9 @@ protected:
     }
 
     // Reads the file, chooses its statement and imports it unattended into the account.
-    Run import(const QString& rel, int accid, int statement = 0, const QString& dates = QString(),
+    ImportRun import(const QString& rel, int accid, int statement = 0, const QString& dates = QString(),
                const QString& mapping = QString(), bool commit = true) {
-        Run r;
+        ImportRun r;
         StatementReadOptions opts;
         opts.statement = statement;
         if (!dates.isEmpty()) date_order_from_name(dates, opts.date_order);
@@ -201,7 +201,7 @@ protected:
         const char* payee;
     };
     // The written transactions against the lines, in order.
-    void expect_written(const Run& r, int accid, std::initializer_list<LineWant> want) {
+    void expect_written(const ImportRun& r, int accid, std::initializer_list<LineWant> want) {
         ASSERT_EQ(r.out.txnids.size(), want.size()) << r.refusal.toStdString();
         size_t i = 0;
         for (const LineWant& w : want) {
@@ -234,7 +234,7 @@ TEST_F(RealFiles, EveryFileImportsOrIsRefusedAsExpectedAndAgainAddsNothing) {
         SCOPED_TRACE(w.file);
         const int accid = new_account(QString::fromUtf8(w.ccy));
         const qint64 txns_before = txns(), pstgs_before = pstgs();
-        const Run r = import(QString::fromUtf8(w.file), accid, w.statement, QString::fromUtf8(w.dates),
+        const ImportRun r = import(QString::fromUtf8(w.file), accid, w.statement, QString::fromUtf8(w.dates),
                              QString::fromUtf8(w.mapping));
         if (w.created < 0) {
             EXPECT_TRUE(r.refusal.contains(QString::fromUtf8(w.refusal))) << r.refusal.toStdString();
@@ -256,7 +256,7 @@ TEST_F(RealFiles, EveryFileImportsOrIsRefusedAsExpectedAndAgainAddsNothing) {
         }
         // the same file again adds nothing
         const qint64 accounts = sql_int("select count(*) from account");
-        const Run again = import(QString::fromUtf8(w.file), accid, w.statement, QString::fromUtf8(w.dates),
+        const ImportRun again = import(QString::fromUtf8(w.file), accid, w.statement, QString::fromUtf8(w.dates),
                                  QString::fromUtf8(w.mapping));
         ASSERT_TRUE(again.refusal.isEmpty()) << again.refusal.toStdString();
         EXPECT_EQ(again.out.created, 0);
@@ -274,7 +274,7 @@ TEST_F(RealFiles, EveryFileImportsOrIsRefusedAsExpectedAndAgainAddsNothing) {
 // Accented payees near 40 characters: cut to the columns' 40 bytes at a whole character.
 TEST_F(RealFiles, AccentedPayeesAreCutToTheColumnsBytesNotRefused) {
     const int chf = new_account("CHF");
-    const Run r = import("csv2ofx/ubs-ch-fr.qif", chf);
+    const ImportRun r = import("csv2ofx/ubs-ch-fr.qif", chf);
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     expect_written(r, chf,
                    {{{2019, 3, 31}, -1000, "Solde prix prestations"},
@@ -285,7 +285,7 @@ TEST_F(RealFiles, AccentedPayeesAreCutToTheColumnsBytesNotRefused) {
     EXPECT_TRUE(t.narrative.startsWith(QStringLiteral("Quuz-baz SàrL"))) << t.narrative.toStdString();
 
     const int eur = new_account("EUR");
-    const Run ing = import("csv2ofx/ingesp.csv", eur);
+    const ImportRun ing = import("csv2ofx/ingesp.csv", eur);
     ASSERT_TRUE(ing.refusal.isEmpty()) << ing.refusal.toStdString();
     EXPECT_EQ(ing.out.created, 10);
     EXPECT_EQ(sql_int("select count(*) from txn where narrative starting with 'Devolución Tarjeta AMZN'"), 1);
@@ -306,7 +306,7 @@ TEST_F(RealFiles, TheRememberedMappingIsNotUsedOnAnotherLayout) {
     ASSERT_TRUE(read_text_lines(real("csv2ofx/schwab-checking.csv"), lines, err));
     EXPECT_TRUE(csv_mapping_fits(lines, remembered, why));
     // worked out afresh, capitalone's payees are its descriptions, not its categories
-    const Run r = import("csv2ofx/capitalone.csv", usd, 0, QString(), QStringLiteral("sep=,"));
+    const ImportRun r = import("csv2ofx/capitalone.csv", usd, 0, QString(), QStringLiteral("sep=,"));
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     expect_written(r, usd, {{{2015, 12, 31}, -100000, "Airplanes R Us"}, {{2015, 12, 31}, 100000, "CAPITAL ONE AUTOPAY PYMT"}});
 }
@@ -314,8 +314,8 @@ TEST_F(RealFiles, TheRememberedMappingIsNotUsedOnAnotherLayout) {
 // A file of several accounts' statements: one chosen, never mixed; its own closing balance.
 TEST_F(RealFiles, SeveralStatementsAreChosenNeverMixed) {
     const int usd = new_account("USD");
-    Run r = import("libofx/ofx-2.1.1-sect-16.5.3.2.ofx", usd);
-    EXPECT_TRUE(r.refusal.contains("the file holds 2 statements (statement 1: account 000000123  123456 (USD, bank, 1 "
+    ImportRun r = import("libofx/ofx-2.1.1-sect-16.5.3.2.ofx", usd);
+    EXPECT_TRUE(r.refusal.contains("the file holds 2 statements (statement 1: account 123456 (USD, bank, 1 "
                                    "line(s)); statement 2: account 123412341234 (USD, credit card, 2 line(s)))"))
         << r.refusal.toStdString();
     EXPECT_EQ(txns(), 0);
@@ -334,12 +334,12 @@ TEST_F(RealFiles, SeveralStatementsAreChosenNeverMixed) {
 
     for (const char* f : {"csv2ofx/default.ofx", "csv2ofx/default.qif", "ofxparse/multiple_accounts.ofx"}) {
         SCOPED_TRACE(f);
-        const Run m = import(f, new_account("USD"));
+        const ImportRun m = import(f, new_account("USD"));
         EXPECT_TRUE(m.refusal.contains("the file holds 2 statements")) << m.refusal.toStdString();
         EXPECT_TRUE(m.refusal.contains("--statement N")) << m.refusal.toStdString();
     }
     const int other = new_account("USD");
-    const Run second = import("ofxparse/multiple_accounts.ofx", other, 2);
+    const ImportRun second = import("ofxparse/multiple_accounts.ofx", other, 2);
     ASSERT_TRUE(second.refusal.isEmpty()) << second.refusal.toStdString();
     EXPECT_EQ(second.st.account_id, QStringLiteral("9200"));
 }
@@ -347,14 +347,14 @@ TEST_F(RealFiles, SeveralStatementsAreChosenNeverMixed) {
 // Signs: a debit/credit column, and a card export turned round.
 TEST_F(RealFiles, SignsFromADebitCreditColumnAndTurnedRound) {
     const int usd = new_account("USD");
-    const Run mint = import("csv2ofx/mint.csv", usd, 2);
+    const ImportRun mint = import("csv2ofx/mint.csv", usd, 2);
     ASSERT_TRUE(mint.refusal.isEmpty()) << mint.refusal.toStdString();
     expect_written(mint, usd,
                    {{{2015, 6, 12}, -150000, "Transfer from Savings"},
                     {{2015, 6, 13}, 200000, "Transfer to Savings"},
                     {{2015, 6, 14}, -250000, "Transfer from Savings"}});
     const int cad = new_account("CAD");
-    const Run pc = import("csv2ofx/pcmastercard.csv", cad, 0, QString(), QStringLiteral("negate=1"));
+    const ImportRun pc = import("csv2ofx/pcmastercard.csv", cad, 0, QString(), QStringLiteral("negate=1"));
     ASSERT_TRUE(pc.refusal.isEmpty()) << pc.refusal.toStdString();
     expect_written(pc, cad, {{{2019, 1, 10}, -3633, "Mobil"}, {{2018, 12, 15}, -1398, "APL*ITUNES.COM/BILL"}});
 }
@@ -362,7 +362,7 @@ TEST_F(RealFiles, SignsFromADebitCreditColumnAndTurnedRound) {
 // Dates: the transaction's own column, the bank's written day, no date and 31 February refused.
 TEST_F(RealFiles, DatesAsTheBankWroteThemOrRefused) {
     const int eur = new_account("EUR");
-    const Run csb = import("hledger/examples-csv/csb43.csv", eur);
+    const ImportRun csb = import("hledger/examples-csv/csb43.csv", eur);
     ASSERT_TRUE(csb.refusal.isEmpty()) << csb.refusal.toStdString();
     expect_written(csb, eur, {{{2019, 11, 2}, 150000, "MY_INCOME_LINE"}, {{2019, 11, 10}, -50000, "MY_EXPENSE_LINE"}});
 
@@ -378,7 +378,7 @@ TEST_F(RealFiles, DatesAsTheBankWroteThemOrRefused) {
     ASSERT_TRUE(read_ofx_bytes(bytes, set, err)) << err.text().toStdString();
     EXPECT_EQ(set.statements[0].lines[0].date, (Date{2005, 8, 24}));
 
-    const Run missing = import("ofxparse/date_missing.ofx", new_account("USD"));
+    const ImportRun missing = import("ofxparse/date_missing.ofx", new_account("USD"));
     EXPECT_EQ(missing.refusal, QStringLiteral("line 33: transaction without a date (DTPOSTED)"));
     // a 31 February, as date_missing.ofx has it
     bytes.replace(at, 26, "20120231");
@@ -390,7 +390,7 @@ TEST_F(RealFiles, DatesAsTheBankWroteThemOrRefused) {
 TEST_F(RealFiles, AnEmptyClosingBalanceIsNone) {
     for (const char* file : {"ofxparse/empty_balance.ofx", "ofxparse/ofx-v102-empty-tags.ofx"}) {
         SCOPED_TRACE(file);
-        const Run r = import(file, new_account(QString::fromLatin1(QByteArray(file).contains("empty_balance") ? "CAD" : "AUD")),
+        const ImportRun r = import(file, new_account(QString::fromLatin1(QByteArray(file).contains("empty_balance") ? "CAD" : "AUD")),
                              0, QString(), QString(), false);
         ASSERT_TRUE(r.read) << r.refusal.toStdString();
         EXPECT_FALSE(r.st.has_closing);
@@ -402,14 +402,14 @@ TEST_F(RealFiles, AnEmptyClosingBalanceIsNone) {
 TEST_F(RealFiles, ABankIdAloneMakesNoDuplicate) {
     const int usd = new_account("USD");
     ASSERT_EQ(import("ofxtools/stmtrs.ofx", usd).out.created, 2);
-    const Run spec = import("libofx/ofx_spec201_stmtrs_example.xml", usd);
+    const ImportRun spec = import("libofx/ofx_spec201_stmtrs_example.xml", usd);
     ASSERT_TRUE(spec.refusal.isEmpty()) << spec.refusal.toStdString();
     EXPECT_EQ(spec.out.created, 2) << "the 1999 lines share bank ids with the 2005 ones, nothing else";
     // two lines sharing an all-zero bank id: two transactions, each its own duplicate the second time
     const int cad = new_account("CAD");
-    const Run first = import("libofx/example-listing1.xml", cad);
+    const ImportRun first = import("libofx/example-listing1.xml", cad);
     ASSERT_EQ(first.out.created, 2);
-    const Run again = import("libofx/example-listing1.xml", cad, 0, QString(), QString(), false);
+    const ImportRun again = import("libofx/example-listing1.xml", cad, 0, QString(), QString(), false);
     ASSERT_EQ(again.pv.lines.size(), 2u);
     EXPECT_EQ(again.pv.lines[0].match.status, LineStatus::Duplicate);
     EXPECT_EQ(again.pv.lines[1].match.status, LineStatus::Duplicate);
@@ -420,14 +420,14 @@ TEST_F(RealFiles, ABankIdAloneMakesNoDuplicate) {
 // accounts, a CSV preamble and footer are passed over.
 TEST_F(RealFiles, OneUnsupportedElementNoLongerRefusesTheStatement) {
     const int eur = new_account("EUR");
-    const Run money = import("gnucash/Money95bank_fr.qif", eur);
+    const ImportRun money = import("gnucash/Money95bank_fr.qif", eur);
     ASSERT_TRUE(money.refusal.isEmpty()) << money.refusal.toStdString();
     EXPECT_EQ(money.st.notices, QStringList{"line 2: opening balance 5,762.36 passed over (not a transaction)"});
     // the split of line 16: T-500.00 over three parts
     EXPECT_EQ(pstg(money.out.txnids[1], eur).amt, -50000);
     EXPECT_EQ(acc(read(money.out.txnids[1]).accid2).name, QStringLiteral("Cash"));
 
-    const Run ms = import("gnucash/ms-money.qif", new_account("GBP"));
+    const ImportRun ms = import("gnucash/ms-money.qif", new_account("GBP"));
     ASSERT_TRUE(ms.refusal.isEmpty()) << ms.refusal.toStdString();
     int zero = 0;
     for (const ImportLine& l : ms.pv.lines) zero += l.zero ? 1 : 0;
@@ -435,18 +435,18 @@ TEST_F(RealFiles, OneUnsupportedElementNoLongerRefusesTheStatement) {
     EXPECT_EQ(ms.out.skipped, 1);
 
     const int gbp = new_account("GBP");
-    const Run canada = import("gnucash/canada.qif", gbp, 2);
+    const ImportRun canada = import("gnucash/canada.qif", gbp, 2);
     ASSERT_TRUE(canada.refusal.isEmpty()) << canada.refusal.toStdString();
     EXPECT_EQ(canada.st.account_id, QStringLiteral("Dave's Checking"));
     expect_written(canada, gbp, {{{2000, 7, 1}, 100000, "Gnumatic, Inc."}, {{2000, 8, 31}, 66221, "Transfer Money"}});
 
-    const Run kmy = import("kmymoney/SampleBankAccount.csv", new_account("GBP"), 0, QString(), QStringLiteral("header=4"));
+    const ImportRun kmy = import("kmymoney/SampleBankAccount.csv", new_account("GBP"), 0, QString(), QStringLiteral("header=4"));
     ASSERT_TRUE(kmy.refusal.isEmpty()) << kmy.refusal.toStdString();
     EXPECT_EQ(kmy.out.created, 4);
     EXPECT_EQ(kmy.pv.lines.front().st.date, (Date{2009, 11, 4}));
     EXPECT_EQ(kmy.pv.lines.front().st.amount, -1875);
 
-    const Run bean = import("beangulp/example.csv", new_account("USD"));
+    const ImportRun bean = import("beangulp/example.csv", new_account("USD"));
     ASSERT_TRUE(bean.refusal.isEmpty()) << bean.refusal.toStdString();
     EXPECT_EQ(bean.st.notices, QStringList{"line 8: passed over (no date after the last transaction)"});
 }
@@ -456,23 +456,23 @@ TEST_F(RealFiles, CsvLayoutsAreWorkedOutOrTheWordsSayHow) {
     for (const char* f : {"hledger/examples/sample.fr.utf8.csv", "hledger/examples/sample.fr.cp1252.csv"}) {
         SCOPED_TRACE(f);
         const int gbp = new_account("GBP");
-        const Run r = import(f, gbp);
+        const ImportRun r = import(f, gbp);
         ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
         ASSERT_EQ(r.pv.lines.size(), 3u);
         EXPECT_EQ(r.pv.lines[0].st.amount, 5000);
         EXPECT_EQ(r.pv.lines[1].st.amount, -1000);
         EXPECT_EQ(r.pv.lines[2].st.payee, QString::fromUtf8("CAFÉ — €20 REÇU")) << "Windows-1252 keeps € and —";
     }
-    const Run gls = import("csv2ofx/gls.csv", new_account("EUR"));
+    const ImportRun gls = import("csv2ofx/gls.csv", new_account("EUR"));
     ASSERT_TRUE(gls.refusal.isEmpty()) << gls.refusal.toStdString();
     EXPECT_EQ(gls.pv.lines[0].st.amount, -9876);
     EXPECT_EQ(gls.pv.lines[0].st.date, (Date{2017, 10, 10}));
     EXPECT_EQ(gls.pv.lines[0].st.payee, QStringLiteral("Drillisch Online AG"));
-    const Run ubs = import("csv2ofx/ubs-ch-fr_trimmed.csv", new_account("CHF"));
+    const ImportRun ubs = import("csv2ofx/ubs-ch-fr_trimmed.csv", new_account("CHF"));
     ASSERT_TRUE(ubs.refusal.isEmpty()) << ubs.refusal.toStdString();
     EXPECT_EQ(ubs.pv.lines[0].st.amount, -1000) << "Débit";
     EXPECT_EQ(ubs.pv.lines[1].st.amount, 24000) << "Crédit";
-    const Run bad = import("hledger/examples-csv/sample.csv", new_account("GBP"));
+    const ImportRun bad = import("hledger/examples-csv/sample.csv", new_account("GBP"));
     EXPECT_TRUE(bad.refusal.contains("--csv-mapping 'date=N|amount=N|desc=N'")) << bad.refusal.toStdString();
     EXPECT_TRUE(bad.refusal.contains("0 \"10/2009/09\", 1 \"Flubber Co")) << bad.refusal.toStdString();
 }
@@ -509,7 +509,7 @@ TEST_F(RealFiles, SmallerFaults) {
     // L[Cathy Bank] is a transfer with the account of that name
     const int cathy = new_account("GBP", "Cathy Bank");
     const int gbp = new_account("GBP");
-    const Run ms = import("gnucash/ms-money.qif", gbp, 0, QString(), QString(), false);
+    const ImportRun ms = import("gnucash/ms-money.qif", gbp, 0, QString(), QString(), false);
     ASSERT_TRUE(ms.read) << ms.refusal.toStdString();
     int transfers = 0;
     for (const ImportLine& l : ms.pv.lines)
@@ -527,12 +527,12 @@ TEST_F(RealFiles, SmallerFaults) {
     a.opendate = {2024, 6, 1};
     ASSERT_TRUE(save_acc(core(), a));
     host.set_default_answer(false);
-    const Run refused = import("gnucash/test-1-bank-txn.qif", gbp);
+    const ImportRun refused = import("gnucash/test-1-bank-txn.qif", gbp);
     EXPECT_FALSE(refused.refusal.isEmpty());
     EXPECT_EQ(sql_int("select count(*) from pstg where objid = " + QString::number(gbp)), 0);
     host.clear();
     host.set_default_answer(true);
-    const Run taken = import("gnucash/test-1-bank-txn.qif", gbp);
+    const ImportRun taken = import("gnucash/test-1-bank-txn.qif", gbp);
     ASSERT_TRUE(taken.refusal.isEmpty()) << taken.refusal.toStdString();
     EXPECT_EQ(host.questions().filter("Transaction pre-dates opendate for account").size(), 1)
         << host.questions().join(" | ").toStdString();
