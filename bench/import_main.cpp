@@ -5,7 +5,7 @@
 // the duplicate detection and matched), half new lines after them, paid to the ledger's
 // counterparties and to payees it does not know (40, or --payees N: each of them a new
 // counterparty the import makes). Then imports it as mintor-cli does
-// (no one to ask) and imports it a second time (every line a duplicate), printing for each
+// (no one to ask; the questions answered as --yes does) and imports it a second time (every line a duplicate), printing for each
 // step the elapsed time and this program's CPU time.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     if (file.isEmpty()) file = fi.absolutePath() + QStringLiteral("/import-bench.csv");
     const auto env = QProcessEnvironment::systemEnvironment();
     mintor_bench::QuietHost host;
+    host.yes = true;  // the transaction form's questions answered as mintor-cli's --yes does
     qwel::install_dialog_host(&host);
     mintor::Core core;
     core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));

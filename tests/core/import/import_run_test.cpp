@@ -326,3 +326,30 @@ TEST_F(ImportRunTest, ClosingBalanceIsCheckedAndReconciledThroughTheCall) {
 }
 
 }  // namespace posting_testing
+
+namespace posting_testing {
+
+// The transaction form's checks on an import: a line after the account's close date asks what
+// the form asks (and no refuses the import, nothing written); a figure in another currency
+// than the account's is refused before anything.
+TEST_F(ImportRunTest, AClosedAccountAndAnotherCurrencyAreNotPassedSilently) {
+    Tacc a = acc(bank);
+    a.closedate = {2024, 2, 1};
+    ASSERT_TRUE(save_acc(core(), a));
+    Statement st;
+    st.lines = {line({2024, 3, 5}, -700, "Shop")};
+    ImportPreview pv = preview(bank, st);
+    host.set_default_answer(false);
+    ImportOutcome out;
+    EXPECT_EQ(commit_import(core(), pv, out), ImportResult::Declined);
+    EXPECT_EQ(host.questions().filter("\"Bank\"is closed - continue anyway? ?").size(), 1)
+        << host.questions().join(" | ").toStdString();
+    EXPECT_EQ(txns(), 0);
+
+    st.lines[0].ccy = "EUR";  // "EUR -7.00" in the file
+    QString error;
+    EXPECT_FALSE(prepare_import(core(), bank, st, pv, error));
+    EXPECT_EQ(error, QStringLiteral("line 0: the amount is in EUR, the account is in GBP"));
+}
+
+}  // namespace posting_testing

@@ -9,6 +9,8 @@
 #include "core/import/statement_file.h"
 #include "core/import/ofx_reader.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace mintor;
@@ -77,6 +79,22 @@ TEST(StatementReaders, CsvTwoLayoutsWorkedOutFromTheFile) {
     EXPECT_EQ(de.csv.decimal_mark, QLatin1Char(','));
     EXPECT_EQ(de.csv.date_order, DateOrder::DayMonthYear);
     EXPECT_EQ(CsvMapping::from_text(de.csv.to_text()), de.csv);
+}
+
+// OFX amounts are plain figures: "1,2,3" is no amount (libofx would read 1.20).
+TEST(StatementReaders, OfxAmountsAreNeverReinterpreted) {
+    QFile f(sample("current.ofx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    for (const char* bad : {"1,2,3", "$120", "1,200.00", "12.345"}) {
+        QByteArray b = good;
+        b.replace("<TRNAMT>2500.00", QByteArray("<TRNAMT>") + bad);
+        StatementSet set;
+        ReadError err;
+        EXPECT_FALSE(read_ofx_bytes(b, set, err)) << bad;
+        EXPECT_TRUE(err.message.startsWith(QStringLiteral("amount \"") + QLatin1String(bad) + QStringLiteral("\" is not a number")))
+            << err.text().toStdString();
+    }
 }
 
 TEST(StatementReaders, QifSplitsGiveTheirTotal) {
