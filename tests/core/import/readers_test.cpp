@@ -97,6 +97,26 @@ TEST(StatementReaders, OfxAmountsAreNeverReinterpreted) {
     }
 }
 
+// What would keep libofx busy for minutes (elements it does not know, nesting without end)
+// is refused by the bounded scan before libofx sees it.
+TEST(StatementReaders, HostileOfxIsRefusedBeforeLibofx) {
+    const QString dir = QStringLiteral(MINTOR_TEST_DATA_DIR "/fuzz/ofx/");
+    struct Case {
+        const char* file;
+        const char* words;
+    } cases[] = {
+        {"unknown-elements.ofx", "more than 200 elements that OFX does not define (the first <X0>)"},
+        {"nested.ofx", "the elements are nested deeper than any OFX file's"},
+    };
+    for (const Case& c : cases) {
+        Statement st;
+        ReadError err;
+        StatementReadOptions opts;
+        EXPECT_FALSE(read_statement_file(dir + QLatin1String(c.file), opts, st, err)) << c.file;
+        EXPECT_TRUE(err.message.contains(QLatin1String(c.words))) << c.file << ": " << err.text().toStdString();
+    }
+}
+
 TEST(StatementReaders, QifSplitsGiveTheirTotal) {
     StatementReadOptions dmy;
     dmy.date_order = DateOrder::DayMonthYear;
