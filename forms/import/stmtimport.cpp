@@ -408,7 +408,8 @@ bool TFStmtImport::PreviewBtnClick() {
         if (!read_statement_set(path, opts, set, err)) {
             error = QFileInfo(path).fileName() + QStringLiteral(": ") + err.text();
         } else {
-            if (statements_of_ != path || StatementCombo->count() != int(set.statements.size())) {
+            const int listed = set.statements.size() > 1 ? int(set.statements.size()) + 1 : 0;
+            if (statements_of_ != path || StatementCombo->count() != listed) {
                 filling_ = true;
                 StatementCombo->clear();
                 if (set.statements.size() > 1) {
@@ -431,7 +432,7 @@ bool TFStmtImport::PreviewBtnClick() {
                 statements_of_ = path;
                 filling_ = false;
             }
-            opts.statement = StatementCombo->isVisible() ? StatementCombo->currentData().toInt() : 0;
+            opts.statement = StatementCombo->count() > 1 ? StatementCombo->currentData().toInt() : 0;
             if (set.statements.size() > 1 && opts.statement == 0) {
                 error = QFileInfo(path).fileName() + QStringLiteral(": the file holds %1 statements: choose the one for "
                                                                     "this account in the Statement list")
