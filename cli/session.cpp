@@ -45,7 +45,8 @@ Options parse_options(const QStringList& argv, QString& error) {
                                            // import
                                            QStringLiteral("format"), QStringLiteral("dates"),
                                            QStringLiteral("csv-mapping"), QStringLiteral("closing"),
-                                           QStringLiteral("closing-date")};
+                                           QStringLiteral("closing-date"), QStringLiteral("statement"),
+                                           QStringLiteral("category")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
