@@ -30,7 +30,7 @@ QString kind_sums() {
 }
 
 QString dates_of_postings() {
-    return QStringLiteral("min(iif(p.pstgdate > 0, p.pstgdate, null)), max(iif(p.pstgdate > 0, p.pstgdate, null))");
+    return QStringLiteral("min(iif(p.pstgdate > 0, p.pstgdate, null)) as fd, max(iif(p.pstgdate > 0, p.pstgdate, null)) as ld");
 }
 
 // The posting dates of the month keys lo .. hi (inclusive) as a condition on p.pstgdate.
@@ -42,6 +42,10 @@ QString dates_of_keys(qint64 lo, qint64 hi) {
 
 // The month after key k that a real date can have (December is followed by January).
 qint64 next_real_month(qint64 k) { return k % 100 >= 12 ? (k / 100 + 1) * 100 + 1 : k + 1; }
+
+// A count of months that puts the keys of one year past December level with the next year's
+// first: the difference of two is the number of real months between them.
+qint64 month_index(qint64 k) { return (k / 100) * 13 + std::min<qint64>(k % 100, 13); }
 
 QList<qint64> stored_years(Core& core) {
     QList<qint64> years;
@@ -115,7 +119,7 @@ private:
             if (y * 100 <= k) down = y;
             if (y * 100 >= k && up < 0) up = y;
         }
-        if (up >= 0 && (down < 0 || up * 100 - k < k - down * 100)) {
+        if (up >= 0 && (down < 0 || month_index(up * 100) - month_index(k) < month_index(k) - month_index(down * 100))) {
             kept(QStringLiteral("rbkyear"), QStringLiteral("yr = %1").arg(up), f, t);
             if (up * 100 > k)
                 kept(QStringLiteral("rbkmonth"), QStringLiteral("mon >= %1 and mon < %2").arg(k).arg(up * 100), -f, -t);

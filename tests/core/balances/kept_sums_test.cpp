@@ -11,8 +11,10 @@
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
+#include "core/posting/txn_write.h"
 #include "core/upkeep/healthcheck.h"
 #include "support/ledger_fixture.h"
+#include "support/posting_fixture.h"
 
 using namespace mintor;
 using testing_support::LedgerTest;
@@ -53,14 +55,6 @@ protected:
         for (const auto& [name, ms] : last_rebalance_timings())
             if (name.startsWith(step)) return true;
         return false;
-    }
-    QStringList health(bool repair) {
-        host.set_default_answer(true);
-        HealthRun r;
-        r.full_scan = true;
-        r.confirmed = true;
-        repair ? repair_db(core(), r) : healthcheck(core(), r);
-        return r.log.lines().filter("Kept");
     }
 };
 
@@ -130,10 +124,56 @@ TEST_F(KeptSums, OnlyTheStaleMonthsAreSummedAgainAndTheYearsFromThem) {
     EXPECT_EQ(sql_int("select pa from rbkyear where yr = 2025"), -80);
 }
 
-TEST_F(KeptSums, TheHealthcheckFindsKeptSumsThatDifferAndTheRepairHasThemSummedAgain) {
-    for (int y = 2021; y <= 2024; ++y) post(y, -10, QString::number(y * 10000 + 610));
-    ASSERT_TRUE(rebalance(core()));
-    EXPECT_TRUE(health(false).filter("Housekeeping").isEmpty());
+// The healthcheck on a ledger of payments saved by the program, so that its other scans find
+// nothing to repair.
+class KeptSumsHealth : public posting_testing::PostingTest {
+protected:
+    QStringList health(bool repair) {
+        host.set_default_answer(true);
+        HealthRun r;
+        r.full_scan = true;
+        r.confirmed = true;
+        repair ? repair_db(core(), r) : healthcheck(core(), r);
+        return r.log.lines().filter("Kept");
+    }
+    QList<int> marks() {
+        QList<int> m;
+        QSqlQuery q = open_query(core(), "select mon from rbkstale order by mon, tx");
+        while (q.next()) m << q.value(0).toInt();
+        return m;
+    }
+    QStringList movtg() {
+        QStringList rows;
+        QSqlQuery q = open_query(core(), "select accid, ccy, amtval, pdbfd, pdcfd, firstpstgdate, lastpstgdate from movtg "
+                                         "order by accid, ccy, amtval");
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 7; ++i) r << q.value(i).toString();
+            rows << r.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The kept sums' figures, which must be those of every posting.
+    void expect_figures_of_every_posting() {
+        ASSERT_TRUE(rebalance(core()));
+        const QStringList kept = movtg();
+        ASSERT_TRUE(rebalance(core(), RebalanceSource::AllPostings));
+        EXPECT_EQ(kept, movtg());
+    }
+};
+
+TEST_F(KeptSumsHealth, FindsKeptSumsThatDifferAndTheRepairHasThemSummedAgain) {
+    core().settings.default_pot_id = savings;
+    mintor::set_period(core(), {2024, 1, 1}, {2024, 12, 31});
+    core().settings.last_gen_to = 20241231;
+    for (int y = 2021; y <= 2024; ++y) {
+        TTxn t = txn('P', bank, shop, food, 1000 + y, {quint16(y), 6, 10});
+        ASSERT_TRUE(save_txn(core(), t));
+    }
+    commit_work(core());
+    EXPECT_TRUE(health(false).isEmpty()) << "no scan before a rebalance made the tables";
+    expect_figures_of_every_posting();
+    EXPECT_TRUE(health(false).filter("Housekeeping").isEmpty()) << health(false).join("\n").toStdString();
 
     // sums changed behind the program's back: a month, a month gone, a yearly total
     sql("update rbkmonth set pa = pa - 1 where mon = 202206");
@@ -149,19 +189,17 @@ TEST_F(KeptSums, TheHealthcheckFindsKeptSumsThatDifferAndTheRepairHasThemSummedA
     health(true);
     EXPECT_TRUE(marks().contains(202206) && marks().contains(202306) && marks().contains(202400));
     EXPECT_FALSE(marks().contains(-1)) << "only what differs is summed again";
-    ASSERT_TRUE(rebalance(core()));
-    EXPECT_EQ(cfd(), 1000 - 40);
+    expect_figures_of_every_posting();
     EXPECT_TRUE(health(false).filter("Housekeeping").isEmpty());
 
     // a trigger switched off is found too, and a rebalance switches it on and sums everything again
     sql("alter trigger rbk_pstg_stale inactive");
     commit_work(core());
-    post(9, -1000, "20220101");
+    sql("update pstg set amt = amt * 2, val = val * 2 where pstgdate = 20220610");
     commit_work(core());
     EXPECT_EQ(health(false).filter("RBK_PSTG_STALE").size(), 1);
-    ASSERT_TRUE(rebalance(core()));
+    expect_figures_of_every_posting();
     EXPECT_TRUE(kept_trigger_active(core()));
-    EXPECT_EQ(cfd(), 1000 - 40 - 1000);
 }
 
 }  // namespace

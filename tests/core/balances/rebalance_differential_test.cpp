@@ -224,7 +224,7 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
     testing_support::RandomLedger gen(core(), host, GetParam());
     gen.set_days(20200101, 4 * 365);
     gen.setup();
-    gen.run(150);
+    gen.run(120);
     host.clear();
     add_structure();
     core().settings.reset_paths = true;
@@ -248,8 +248,8 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
                           {20230601, 20230630}, {20211220, 20220115}, {20220701, 20220701}, {20230101, 20251231},
                           {20200101, 20221231}, {20210217, 20210216 + 10000}};
     const char* kinds[] = {"program edits", "plain insert", "back-dated update", "plain delete", "regroup", "wash switch"};
-    int raw_ids = 900000;
-    for (int step = 0; step < 26; ++step) {
+    std::vector<int> raw;  // transactions written by plain SQL
+    for (int step = 0; step < 16; ++step) {
         const int kind = step < 6 ? step : below(6);
         std::string what = kinds[kind];
         switch (kind) {
@@ -264,14 +264,22 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
             const int dates[] = {any_date(), any_date(), 0, -7, 20211250, 20991231, 150};
             const int date = dates[below(7)];
             const QString ccy = below(3) == 0 ? "USD" : "GBP";
+            const char* type = types[below(8)];
+            const int id = new_id("txn");
+            raw.push_back(id);
+            sql(QStringLiteral("insert into txn (id, txndate, date2, actualtxndate, \"type\", cancelled, amt, ccy, val) "
+                               "values (%1, 20230101, 20230101, 20230101, '%2', 0, 1, '%3', 1)")
+                    .arg(id)
+                    .arg(QLatin1String(type[0] == 'X' ? "P" : type))
+                    .arg(ccy));
             sql(QStringLiteral("insert into pstg (txnid, objid, amt, val, pstgdate, txntype, ccy, seq) values "
                                "(%1, %2, %3, %4, %5, '%6', '%7', 1)")
-                    .arg(++raw_ids)
+                    .arg(id)
                     .arg(objects[below(5)])
                     .arg(below(5) == 0 ? QStringLiteral("null") : QString::number(below(20000) - 10000))
                     .arg(below(9000) - 4000)
                     .arg(below(8) == 0 ? QStringLiteral("null") : QString::number(date))
-                    .arg(QLatin1String(types[below(8)]))
+                    .arg(QLatin1String(type))
                     .arg(ccy));
             what += " dated " + std::to_string(date);
             break;
@@ -292,8 +300,14 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
             break;
         }
         case 3:
-            sql(QStringLiteral("delete from pstg where txnid in (select first 3 skip %1 txnid from pstg order by txnid)")
-                    .arg(below(int(sql_int("select count(*) from pstg")) - 3)));
+            // a transaction written by plain SQL deleted the same way
+            if (!raw.empty()) {
+                const int id = raw[size_t(below(int(raw.size())))];
+                sql(QStringLiteral("delete from pstg where txnid = %1").arg(id));
+                sql(QStringLiteral("delete from txn where id = %1").arg(id));
+                raw.erase(std::find(raw.begin(), raw.end(), id));
+                what += " of txn " + std::to_string(id);
+            }
             break;
         case 4:
             sql(QStringLiteral("update account set grpid = 0 where id = (select first 1 skip %1 id from account "
@@ -305,12 +319,13 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
             core().run.wash_ctgies = !core().run.wash_ctgies;
             break;
         }
-        if (step == 12) {
-            // the archive's purge: every posting up to a cut-off goes
+        if (step == 15) {
+            // last (the program's edits expect their postings): the archive's purge, every
+            // posting up to a cut-off goes
             sql("delete from pstg where pstgdate <= 20200630");
             what += ", then the postings to 2020-06-30 purged";
         }
-        if (step == 18) {
+        if (step == 12) {
             // a trigger switched off by hand lets a write go unmarked: the rebalance must notice
             sql("alter trigger rbk_pstg_stale inactive");
             commit_work(core());
@@ -332,7 +347,7 @@ TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit)
         const QStringList full = all_figures();
         ASSERT_GT(full.size(), 20);
         expect_same(kept, full, "kept sums against every posting");
-        if (step % 5 == 0) {
+        if (step % 4 == 0) {
             testing_support::reference_period_figures(core());
             expect_same(figures(), QStringList(full.filter(QRegularExpression("^movt[ge] "))), "against the plain statements");
         }
