@@ -190,30 +190,39 @@ KeptUpdate bring_kept_sums_up_to_date(Core& core) {
         exec_sql(core, QStringLiteral("delete from rbkyear where yr > %1").arg(lowest_year));
     }
 
-    // the yearly totals after every year with postings from the lowest stale year on, each
-    // from the total before it and the months between
-    qint64 prev = -1;
-    if (!all)
+    // the yearly totals from the lowest stale year on, each from the total before it and the
+    // months between: one after a year whose months (with those of the years since the last
+    // total) hold at least a sixteenth as many rows as that total, so that a run of years with
+    // few postings (far-off repeater instances, odd dates) shares one total instead of each
+    // repeating every object's row
+    qint64 prev = -1, prev_rows = 0;
+    if (!all) {
         prev = query_int64(core, QStringLiteral("select coalesce(max(yr), -1) from rbkyear where yr <= %1").arg(lowest_year), -1);
-    QList<qint64> years;
+        if (prev >= 0) prev_rows = query_int64(core, QStringLiteral("select count(*) from rbkyear where yr = %1").arg(prev));
+    }
+    QList<QPair<qint64, qint64>> years;  // year, its month rows
     {
-        QSqlQuery q = open_query(core, QStringLiteral("select mon / 100 from rbkmonth where mon >= %1 group by 1 order by 1")
+        QSqlQuery q = open_query(core, QStringLiteral("select mon / 100, count(*) from rbkmonth where mon >= %1 group by 1 order by 1")
                                            .arg(all ? 0 : lowest_year * 100));
-        while (q.next()) years << q.value(0).toLongLong();
+        while (q.next()) years << qMakePair(q.value(0).toLongLong(), q.value(1).toLongLong());
     }
     const QString cols = QLatin1String(kSumColumns);
-    for (qint64 y : years) {
+    qint64 since = 0;
+    for (const auto& [y, rows] : years) {
+        since += rows;
+        if (prev >= 0 && since * 16 < prev_rows) continue;
         QString sources = QStringLiteral("select objid, ccy, %1, fd, ld from rbkmonth where mon < %2").arg(cols).arg((y + 1) * 100);
         if (prev >= 0)
             sources = QStringLiteral("select objid, ccy, %1, fd, ld from rbkyear where yr = %2 union all ").arg(cols).arg(prev) +
                       sources + QStringLiteral(" and mon >= %1").arg(prev * 100);
-        exec_sql(core, QStringLiteral("insert into rbkyear (yr, objid, ccy, %1, fd, ld) select %2, objid, ccy, sum(np), "
-                                      "sum(pa), sum(pv), sum(nr), sum(ra), sum(rv), sum(nt), sum(ta), sum(tv), min(fd), max(ld) "
-                                      "from (%3) s group by objid, ccy")
-                           .arg(cols)
-                           .arg(y + 1)
-                           .arg(sources));
+        prev_rows = exec_sql(core, QStringLiteral("insert into rbkyear (yr, objid, ccy, %1, fd, ld) select %2, objid, ccy, "
+                                                  "sum(np), sum(pa), sum(pv), sum(nr), sum(ra), sum(rv), sum(nt), sum(ta), "
+                                                  "sum(tv), min(fd), max(ld) from (%3) s group by objid, ccy")
+                                       .arg(cols)
+                                       .arg(y + 1)
+                                       .arg(sources));
         prev = y + 1;
+        since = 0;
         ++done.years;
     }
 

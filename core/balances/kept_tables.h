@@ -8,7 +8,7 @@
 //             (yyyymm), and 0 for every date below 100 (0, negative): every posting with a
 //             date has exactly one key, and a key's dates are one range.
 //   rbkyear   the same summed over every month key below yr * 100 (all the postings dated
-//             before year yr), kept for each year that follows a year with postings.
+//             before year yr), kept after each year with many postings (kept_sums.cpp).
 //   rbkstale  the month keys whose sums no longer match the postings (mon; -1: all of them),
 //             each with the database transaction that made it so (tx).
 // The trigger rbk_pstg_stale on pstg (after insert, update and delete) marks the month key of
