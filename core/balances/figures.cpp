@@ -135,8 +135,9 @@ void build_period_figures(Core& core, const QString& per_object_sql) {
                        "where (o.isgrp=0) and (o.bfdbal <> 0) and (o.ccy <> ") +
         base + QStringLiteral(")"));
 
-    // One pass over the postings writes the fragments of this step and of the next four; those
-    // steps are still announced, so the status line counts as it always has.
+    // One statement, over the kept sums or over every posting, writes the fragments of this step
+    // and of the next four; those steps are still announced, so the status line counts as it
+    // always has.
     rebal_step(core, QStringLiteral("pre-period"));
     run(per_object_sql.isEmpty() ? postings_pass_sql(from_int, to_int, core.run.base_ccy, core.settings.default_pot_id, wash)
                                  : figures_block_sql(per_object_sql, core.run.base_ccy, core.settings.default_pot_id, wash));
