@@ -17,19 +17,25 @@
 #include "bench/everyday.h"
 #include "core/db/connection.h"
 #include "core/db/core.h"
+#include "bench/bench_login.h"
 #include "bench/quiet_host.h"
 #include "qwellib/dates.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
-const char* kUsage = "usage: mintor-bench-ops LEDGER_PATH [--repeat N] [--instances N] | --edit-on yyyy-mm-dd\n";
+const char* kUsage =
+    "usage: mintor-bench-ops LEDGER_PATH [--repeat N] [--instances N] [--server HOST] | --edit-on yyyy-mm-dd\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    mintor_bench::QuietHost host;
+    qwel::install_dialog_host(&host);
+    mintor::Core core;
+    if (!mintor_bench::bench_login(core, args, "mintor-bench-ops")) return 2;
     QString path;
     mintor_bench::EverydayOptions opts;
     qwel::Date edit_on{};
@@ -57,16 +63,6 @@ int main(int argc, char** argv) {
     QFileInfo fi(path);
     if (!fi.exists()) {
         std::fprintf(stderr, "mintor-bench-ops: %s not found\n", qUtf8Printable(path));
-        return 2;
-    }
-    const auto env = QProcessEnvironment::systemEnvironment();
-    mintor_bench::QuietHost host;
-    qwel::install_dialog_host(&host);
-    mintor::Core core;
-    core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
-    core.program.fb_password = env.value(QStringLiteral("MINTOR_FB_PASSWORD"));
-    if (core.program.fb_password.isEmpty()) {
-        std::fputs("mintor-bench-ops: set MINTOR_FB_PASSWORD\n", stderr);
         return 2;
     }
     core.database_path = fi.absoluteFilePath();

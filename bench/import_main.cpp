@@ -21,12 +21,13 @@
 #include "core/db/sql.h"
 #include "core/import/import_run.h"
 #include "core/import/statement_file.h"
+#include "bench/bench_login.h"
 #include "bench/quiet_host.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
-const char* kUsage = "usage: mintor-bench-import LEDGER_PATH [--lines N] [--file OUT.csv]\n";
+const char* kUsage = "usage: mintor-bench-import LEDGER_PATH [--lines N] [--file OUT.csv] [--server HOST]\n";
 
 double cpu_ms() {
     rusage u{};
@@ -89,7 +90,11 @@ bool write_statement(mintor::Core& core, int accid, int lines, const QString& pa
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    mintor_bench::QuietHost host;
+    qwel::install_dialog_host(&host);
+    mintor::Core core;
+    if (!mintor_bench::bench_login(core, args, "mintor-bench-import")) return 2;
     QString path, file;
     int lines = 5000;
     for (int i = 0; i < args.size(); ++i) {
@@ -104,12 +109,6 @@ int main(int argc, char** argv) {
     }
     QFileInfo fi(path);
     if (file.isEmpty()) file = fi.absolutePath() + QStringLiteral("/import-bench.csv");
-    const auto env = QProcessEnvironment::systemEnvironment();
-    mintor_bench::QuietHost host;
-    qwel::install_dialog_host(&host);
-    mintor::Core core;
-    core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
-    core.program.fb_password = env.value(QStringLiteral("MINTOR_FB_PASSWORD"));
     core.database_path = fi.absoluteFilePath();
     if (!mintor::open_database(core)) {
         for (const QString& m : host.messages) std::fprintf(stderr, "%s\n", qUtf8Printable(m));

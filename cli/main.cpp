@@ -46,7 +46,11 @@ const char* kUsage =
     "                          name seek, the find-account search, the name/notes search; times on stderr\n"
     "  import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd] [--dry-run] ...\n"
     "                          a bank statement into an external account: the preview, then the import\n"
-    "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
+    "options: --server HOST     open the ledger through the Firebird server on HOST (\"localhost\" for this\n"
+    "                          computer's) instead of Firebird's embedded engine (else MINTOR_FB_SERVER,\n"
+    "                          else FBSERVER in mintor.ini)\n"
+    "         --user NAME --password PW   the server's credentials (else MINTOR_FB_USER / MINTOR_FB_PASSWORD,\n"
+    "                          else mintor.ini); the embedded engine needs none\n";
 
 
 int create_db(const Options& o) {
@@ -57,7 +61,7 @@ int create_db(const Options& o) {
     QString path = QFileInfo(o.args[0]).absoluteFilePath();
     QString error;
     QString schema = mintor::find_program_places(QCoreApplication::applicationDirPath()).schema_folder;
-    if (!mintor::create_ledger_file(schema, path, o.password, error)) {
+    if (!mintor::create_ledger_file(schema, path, o.password, error, o.user, o.server)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }
