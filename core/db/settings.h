@@ -18,9 +18,6 @@ struct ProgramSettings {
     QString fb_password;
     std::array<QString, kRecentSlots> recent;  // DB00 .. DB09
     int which_db = -1;                         // WHICHDB
-    // DialogsAtPointer: dialogs open at the mouse pointer instead of centred over the window
-    // they come from.
-    bool dialogs_at_pointer = false;
 };
 
 struct DbSettings {
@@ -60,9 +57,6 @@ struct DbSettings {
     // ProposeLastTxn: choosing a counterparty in a new entry offers the amount and description
     // of the last transaction with it.
     bool propose_last_txn = true;
-    // ShowDetailsAfterAdd: the main menu's new transaction shows the transaction details
-    // window after a plain Add (off for the ledgers the first start makes).
-    bool details_after_add = true;
     // Trace and FlashInterval live in qwellib; RebalNeeded, BalFrom and BalAt in the run state.
 };
 

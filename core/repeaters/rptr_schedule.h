@@ -4,6 +4,7 @@
 // they have been generated yet. What is due soon, and when a repeater next falls, are read
 // from here.
 
+#include <optional>
 #include <vector>
 
 #include "core/store/records.h"
@@ -22,5 +23,10 @@ struct ScheduledInstance {
 // active is the caller's concern.
 std::vector<ScheduledInstance> scheduled_instances(const TRptr& master, qwel::Date from, qwel::Date to,
                                                    int first_n = 1);
+
+// A repeater's next due instance: the first of its schedule dated on or after the day,
+// generated or not (the repeater list's "Next due"); none when the schedule has ended before
+// the day (end date, count) or it does not repeat. Whether it is active is the caller's concern.
+std::optional<ScheduledInstance> next_due(const TRptr& master, qwel::Date on_or_after);
 
 }  // namespace mintor

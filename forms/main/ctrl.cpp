@@ -27,6 +27,7 @@
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/db/undo.h"
+#include "core/db/flow_options.h"
 #include "forms/common/run_hook.h"
 #include "forms/tools/about.h"
 #include "forms/common/clicklabel.h"
@@ -386,14 +387,14 @@ void TFCtrl::build_menus() {
     DialogsAtPointer1->setCheckable(true);
     DialogsAtPointer1->setToolTip(QStringLiteral("Off: windows and dialogs open centred over the window they come from"));
     connect(DialogsAtPointer1, &QAction::triggered, this, [this](bool on) {
-        if (core_) core_->program.dialogs_at_pointer = on;
+        set_dialogs_at_pointer(on);
         set_placement(on ? Placement::NearPointer : Placement::OverOrigin);
     });
     DetailsAfterAdd1 = item(Options1, "DetailsAfterAdd1", QStringLiteral("Show the transaction details after Add"));
     DetailsAfterAdd1->setCheckable(true);
     DetailsAfterAdd1->setToolTip(QStringLiteral("Transactions > New: after Add, show the new transaction's details"));
     connect(DetailsAfterAdd1, &QAction::triggered, this, [this](bool on) {
-        if (core_) core_->settings.details_after_add = on;
+        set_details_after_add(on);
     });
     connect(Tools1, &QMenu::aboutToShow, this, &TFCtrl::ToolsMenuPopup);
 
@@ -462,7 +463,7 @@ void TFCtrl::attach_core(Core* core) {
     if (core_) core_->on_view_changed = nullptr;
     core_ = core;
     if (core_) core_->on_view_changed = [this] { refresh_view(); };
-    if (core_) set_placement(core_->program.dialogs_at_pointer ? Placement::NearPointer : Placement::OverOrigin);
+    if (core_) set_placement(dialogs_at_pointer() ? Placement::NearPointer : Placement::OverOrigin);
     home_state_.clear();
     HomeView->attach_core(core_);
     refresh_view();
@@ -482,7 +483,7 @@ void TFCtrl::refresh_view() {
     dbendlbl1->setText(v.dbendlbl1);
     dbendlbl2->setText(display_text(v.dbendlbl2));
     // the ticks of the options follow the settings the ledger was opened with
-    DetailsAfterAdd1->setChecked(core_->settings.details_after_add);
+    DetailsAfterAdd1->setChecked(details_after_add());
     DialogsAtPointer1->setChecked(placement() == Placement::NearPointer);
     refresh_home_when_changed();
 }
@@ -492,7 +493,8 @@ void TFCtrl::refresh_home_when_changed() {
     const RunState& r = core_->run;
     const QString state = QStringList{core_->view.dblbl, QString::number(database_open(*core_)), r.base_ccy,
                                       QString::number(r.from_int), QString::number(r.to_int),
-                                      QString::number(r.rebal_needed), format_date(today())}
+                                      QString::number(r.rebal_needed), format_date(today()),
+                                      QString::number(core_->commit_count)}
                               .join(QLatin1Char('|'));
     if (state == home_state_) return;
     home_state_ = state;
@@ -556,6 +558,8 @@ void TFCtrl::CancelbtnClick() {
 
 void TFCtrl::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // back to the main form after work elsewhere: the home view as the ledger is now
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) refresh_home_when_changed();
     if (e->type() != QEvent::WindowStateChange || !isMinimized() || minimising_) return;
     minimising_ = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -611,7 +615,7 @@ void TFCtrl::NewTxnClick() {
     // id 0: the entries went on with "Add and new" and ended without a plain Add
     if (id <= 0) return;
     h.last_txn_id = id;
-    if (core_->settings.details_after_add)
+    if (details_after_add())
         call_hook(h.show_txn_details, QStringLiteral("Transaction details"), id);
 }
 
@@ -695,7 +699,7 @@ void TFCtrl::ToolsMenuPopup() {
     Esctoclose1->setChecked(!esc_min);
     DialogsAtPointer1->setChecked(placement() == Placement::NearPointer);
     DetailsAfterAdd1->setEnabled(core_ != nullptr);
-    DetailsAfterAdd1->setChecked(!core_ || core_->settings.details_after_add);
+    DetailsAfterAdd1->setChecked(details_after_add());
     const bool wash = !core_ || core_->run.wash_ctgies;
     Washmnu->setText(QStringLiteral("Wash Category Balances ") + bool_text(wash));
     Washmnu->setChecked(wash);

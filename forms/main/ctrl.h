@@ -152,7 +152,9 @@ private:
     void Timer2Timer();
     void bring_reminders_front();
     // Reads the home view again when what it shows may have changed (the period, the pending
-    // rebalance, the ledger, the day), and not while a rebalance runs.
+    // rebalance, the ledger, the day, a commit since the last read), and not while a rebalance
+    // runs. Asked on every change of the main form's view and when the main form becomes
+    // active again.
     void refresh_home_when_changed();
 
     Core* core_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/db/flow_options.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/posting/txn_write.h"
@@ -69,8 +70,8 @@ protected:
         commit_work(books());
         debit_card = card.chnum;
         // a ledger the first start made: no details window after each Add
-        if (books().settings.details_after_add) trigger(main_form(), "DetailsAfterAdd1");
-        ASSERT_FALSE(books().settings.details_after_add);
+        if (details_after_add()) trigger(main_form(), "DetailsAfterAdd1");
+        ASSERT_FALSE(details_after_add());
         host.clear();
     }
 

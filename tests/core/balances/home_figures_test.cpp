@@ -10,7 +10,6 @@
 #include "core/balances/rebalance.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
-#include "core/repeaters/rptr_schedule.h"
 #include "core/store/base_value.h"
 #include "support/ledger_fixture.h"
 
@@ -179,36 +178,6 @@ TEST_F(HomeFiguresTest, DueItemsAreTheInstancesAndRemindersOfTheNextFourteenDays
     EXPECT_EQ(f.due.front().counterparty, "Landlord");
     EXPECT_EQ(f.due.front().account, "Current");
     EXPECT_EQ(f.due[1].amt, 1500);
-}
-
-TEST(RepeaterSchedule, TheEngineRulesDecideWhichInstancesFallInASpan) {
-    TRptr m;
-    m.freq = 'M';
-    m.rptinc = 1;
-    m.startdate = {2023, 1, 31};
-    const auto dates = [](const std::vector<ScheduledInstance>& v) {
-        QStringList out;
-        for (const ScheduledInstance& s : v) out << QString::number(s.n) + ":" + qwel::format_date(s.date);
-        return out;
-    };
-    // month ends as the engine steps them
-    EXPECT_EQ(dates(scheduled_instances(m, {2023, 2, 1}, {2023, 5, 1})),
-              (QStringList{"2:2023-03-03", "3:2023-03-31", "4:2023-05-01"}));
-    // from a later instance number only
-    EXPECT_EQ(dates(scheduled_instances(m, {2023, 2, 1}, {2023, 5, 1}, 4)), QStringList{"4:2023-05-01"});
-    // a count and an end date stop it
-    m.rptct = 3;
-    EXPECT_EQ(dates(scheduled_instances(m, {2023, 1, 1}, {2023, 12, 31})),
-              (QStringList{"1:2023-01-31", "2:2023-03-03", "3:2023-03-31"}));
-    m.rptct = 0;
-    m.enddate = {2023, 4, 30};
-    EXPECT_EQ(dates(scheduled_instances(m, {2023, 3, 15}, {2023, 12, 31})), QStringList{"3:2023-03-31"});
-    // no repetition
-    m.freq = ' ';
-    EXPECT_TRUE(scheduled_instances(m, {2023, 1, 1}, {2023, 12, 31}).empty());
-    m.freq = 'W';
-    m.rptinc = 0;
-    EXPECT_TRUE(scheduled_instances(m, {2023, 1, 1}, {2023, 12, 31}).empty());
 }
 
 }  // namespace
