@@ -609,7 +609,9 @@ void TFtxnip3::keyPressEvent(QKeyEvent* e) {
     }
     if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         QWidget* f = focusWidget();
-        if (f && !qobject_cast<QLineEdit*>(f) && !qobject_cast<QPushButton*>(f) && !qobject_cast<QToolButton*>(f)) {
+        // the channel drop-down, closed, is a field like the account box beside it
+        if (f && f != ExtChCombo && !qobject_cast<QLineEdit*>(f) && !qobject_cast<QPushButton*>(f) &&
+            !qobject_cast<QToolButton*>(f)) {
             show_msg(QStringLiteral("The Windows control which currently has focus precludes using ENTER to save this form.") +
                      QStringLiteral("\r") + QStringLiteral("Click on the ") + AddBtn->text() +
                      QStringLiteral(" button instead"));

@@ -156,6 +156,8 @@ TEST_F(EntryJourney, ACardPaymentFromTheMainFormInTwelveKeysAndOneWindow) {
     on_next_modal([&](QWidget* w) {
         auto* f = qobject_cast<TFtxnip3*>(w);
         ASSERT_NE(f, nullptr);
+        // keys go to the window in front, as a person's do: wait until it is
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         EXPECT_EQ(focus(), f->AmountEd);
         type("4.20");
         key(Qt::Key_Tab);  // the external account: the last entry's, kept
@@ -269,10 +271,12 @@ TEST_F(EntryJourney, AWeekOfEntriesWithAddAndNewAndTheHomeViewAfterEachDay) {
                     EXPECT_TRUE(f->DescEd->text().isEmpty());
                     EXPECT_EQ(f->focusWidget(), f->AmountEd);
                 }
+                host.clear();
                 QTest::keyClicks(f->AmountEd, QString::fromLatin1(e.amount));
                 type_acc(f->ExtAccBox, QString::fromLatin1(e.from));
                 if (*e.cpty) type_acc(f->CptyBox, QString::fromLatin1(e.cpty));
                 type_acc(f->IntAccBox, QString::fromLatin1(e.to));
+                f->DescEd->setFocus();
                 f->DescEd->setText(QString::fromLatin1(e.description));
                 const bool last = i + 1 == week[d].size();
                 // Ctrl+Enter: Add and new; the day's last with Enter: Add
@@ -280,7 +284,9 @@ TEST_F(EntryJourney, AWeekOfEntriesWithAddAndNewAndTheHomeViewAfterEachDay) {
                 if (!last) EXPECT_TRUE(f->isVisible()) << host.messages().join(" | ").toStdString();
                 ++entries;
             }
-            EXPECT_FALSE(f->isVisible()) << host.messages().join(" | ").toStdString();
+            EXPECT_FALSE(f->isVisible()) << host.messages().join(" | ").toStdString() << " (focus on "
+                                         << (f->focusWidget() ? f->focusWidget()->objectName().toStdString() : "none")
+                                         << ")";
             if (f->isVisible()) f->CancelBtn->click();
         });
         trigger(main_form(), "New1");
