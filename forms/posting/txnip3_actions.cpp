@@ -93,6 +93,7 @@ void TFtxnip3::connect_handlers() {
         });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFtxnip3::page_changed);
     connect(AddBtn, &QPushButton::clicked, this, &TFtxnip3::AddBtnClick);
+    connect(AddNewBtn, &QPushButton::clicked, this, &TFtxnip3::AddNewBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         if (!is_new_mode()) BatchNoneRB->setChecked(true);
         reject();

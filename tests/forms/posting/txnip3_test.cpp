@@ -538,23 +538,25 @@ TEST_F(Txnip3Test, AddAndNewSavesThreeEntriesInARowKeepingDateAccountsAndType) {
     EXPECT_TRUE(ledger_invariants_hold(core()));
 
     // ended with Cancel after Add and new: the entries stay, the opening did not end with Add
+    TTxn again = saved;  // from the last entry's accounts
     ASSERT_TRUE(enter([&] {
         form->AmountEd->setText("1.00");
         form->AddNewBtn->click();
         form->CancelBtn->click();
-    }));
+    }, &again)) << host.messages().join(" | ").toStdString();
     EXPECT_FALSE(form->closed_by_add());
     EXPECT_EQ(txns(), 5);
 
     // a refused Add and new keeps the entry as typed
     host.clear();
+    again = saved;
     EXPECT_FALSE(enter([&] {
         form->AmountEd->clear();
         form->DescEd->setText("nothing");
         form->AddNewBtn->click();
         EXPECT_EQ(form->DescEd->text(), "nothing");
         form->CancelBtn->click();
-    }));
+    }, &again));
     EXPECT_EQ(host.messages(), QStringList{"Amount not specified"});
     EXPECT_EQ(txns(), 5);
 
