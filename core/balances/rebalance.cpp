@@ -90,7 +90,8 @@ void gen_repeaters_to_horizon(Core& core) {
     }
 }
 
-bool rebalance(Core& core) {
+// The rebalance proper; rebalance() times it.
+static bool rebuild_figures(Core& core) {
     timings.clear();
     step_clock.invalidate();
     core.run.rebal_steps = 0;
@@ -137,6 +138,15 @@ bool rebalance(Core& core) {
     show_status(core, QString());
     flash_notice(QStringLiteral("Rebalanced OK"));
     return true;
+}
+
+bool rebalance(Core& core) {
+    QElapsedTimer whole;
+    whole.start();
+    const bool ok = rebuild_figures(core);
+    core.run.last_rebal_ms = whole.elapsed();
+    core.run.last_rebal_ok = ok;
+    return ok;
 }
 
 void rebalance_if_needed(Core& core) {

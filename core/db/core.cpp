@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlDatabase>
 
+#include "core/db/ledger_events.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "qwellib/text.h"
@@ -15,7 +16,8 @@ QAtomicInt next_connection = 0;
 
 Core::Core(QString folder)
     : program_folder(folder.isEmpty() ? qwel::program_folder() : std::move(folder)),
-      connection_name_(QStringLiteral("mintor-core-%1").arg(next_connection.fetchAndAddRelaxed(1))) {
+      connection_name_(QStringLiteral("mintor-core-%1").arg(next_connection.fetchAndAddRelaxed(1))),
+      events_(std::make_unique<LedgerEvents>()) {
     if (!program_folder.endsWith(QLatin1Char('/'))) program_folder += QLatin1Char('/');
     QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connection_name_);
 }

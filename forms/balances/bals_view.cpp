@@ -20,6 +20,7 @@
 #include "forms/common/clicklabel.h"
 #include "forms/common/rows_model.h"
 #include "forms/common/run_hook.h"
+#include "forms/common/window_life.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
@@ -149,6 +150,7 @@ void TFBals::refresh_balances() {
 
     // 6. the grid, the columns, the totals
     fill_grid();
+    life_->seen(c);
     apply_columns();
     if (FitAlways1->isChecked()) fit_grid_columns(DBGrid1);
     show_totals();
