@@ -32,7 +32,7 @@ public:
     ~TFAccs() override;
 
     // The core the list works on (the program's core unless another is attached).
-    void attach_core(Core* core);
+    void attach_core(Core* core) override;
 
     int tag() const { return tag_; }
     int list_code() const { return list_code_; }

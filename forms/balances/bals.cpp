@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "forms/common/clicklabel.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/named_widget.h"
@@ -166,7 +167,6 @@ void TFBals::build_widgets() {
     DBGrid1->horizontalHeader()->setSectionResizeMode(int(BalsCol::Name), QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->installEventFilter(this);
     DBGrid1->setToolTip(QStringLiteral("One-click select : click once for drill-down / postings"));
 
@@ -231,10 +231,6 @@ void TFBals::build_widgets() {
         if (!c || !c->settings.one_click_select) return;
         if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
         drill_down();
-    });
-    connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        PopupMenu1Popup();
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
 }
 
@@ -355,6 +351,9 @@ void TFBals::build_popup() {
     connect(Delete1, &QAction::triggered, this, &TFBals::delete_object);
     connect(Expand1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
     connect(Collapse1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
+    // the pop-up of every list (Enter and the other keys are the view's own)
+    auto* popup = new GridPopup(DBGrid1, PopupMenu1, this);
+    popup->prepare = [this] { PopupMenu1Popup(); };
 }
 
 void TFBals::place_totals() {

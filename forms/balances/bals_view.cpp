@@ -101,12 +101,11 @@ void TFBals::refresh_balances() {
     balances_shown_ = want_balances_;
     movements_shown_ = want_movements_;
     if (amounts_shown() && c->run.rebal_needed) {
-        if (rebal_allowed_) {
-            rebalance_if_needed(*c);
-            rebal_allowed_ = false;
-        }
+        if (rebal_allowed_) rebalance_if_needed(*c);
         if (c->run.rebal_needed) balances_shown_ = movements_shown_ = want_balances_ = want_movements_ = false;
     }
+    // "Show amounts" allows the rebalance of the refresh it asks for, not of a later one
+    rebal_allowed_ = false;
     ValsBtn->setText(amounts_shown() ? QStringLiteral("Hide amounts") : QStringLiteral("Show amounts"));
 
     // 2. native or base-equivalent figures for a foreign currency

@@ -46,6 +46,7 @@
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
 #include "forms/common/clicklabel.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/txn_actions.h"
 #include "forms/common/window_life.h"
@@ -250,7 +251,6 @@ void TFPstgs::build_widgets() {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setWordWrap(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
@@ -307,12 +307,6 @@ void TFPstgs::build_widgets() {
         const int id = ComboBox1->currentData().toInt();
         list_->chnum = id < 0 ? kAllChannels : id;
         refresh_postings(false);
-    });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ViewTxn1->trigger(); });
-    connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = DBGrid1->indexAt(p);
-        if (i.isValid()) DBGrid1->setCurrentIndex(i);
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { align_totals(); });
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { align_totals(); });
@@ -521,6 +515,10 @@ void TFPstgs::build_popup() {
     connect(CategoryPostings1, &QAction::triggered, this, [this] { contra_postings(true); });
     connect(SearchCptyCtgy1, &QAction::triggered, this, &TFPstgs::search_cpty_ctgy);
     connect(Sweep1, &QAction::triggered, this, &TFPstgs::sweep_balance);
+    // the pop-up of every list; Enter and a double click view the transaction
+    auto* popup = new GridPopup(DBGrid1, PopupMenu1, this);
+    popup->prepare = [this] { PopupMenu1Popup(); };
+    popup->on_enter = [this] { txn_->run(TxnAction::View); };
 }
 
 // ---- opening and refreshing
@@ -756,13 +754,6 @@ void TFPstgs::align_totals() {
 }
 
 bool TFPstgs::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ViewTxn1->trigger();
-            return true;
-        }
-    }
     if (e->type() == QEvent::Resize) align_totals();
     return QMainWindow::eventFilter(o, e);
 }

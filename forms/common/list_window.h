@@ -45,7 +45,7 @@ public:
     ~ListWindow() override;
 
     // The core the window works on: the attached one, else the program's.
-    void attach_core(Core* core);
+    virtual void attach_core(Core* core);
     Core* core() const;
 
     // Reads the rows again and shows them, standing on the row that was current.

@@ -14,9 +14,11 @@
 namespace mintor::forms {
 
 struct RowsColumn {
+    RowsColumn(QString column_title, bool is_number = false, QString header_tip = QString())
+        : title(std::move(column_title)), number(is_number), tip(std::move(header_tip)) {}
     QString title;
-    bool number = false;  // right-aligned, fixed-width digits
-    QString tip;          // the header's tool tip
+    bool number = false;    // right-aligned, fixed-width digits
+    QString tip;            // the header's tool tip
     bool text_tip = false;  // a cell's text is its tool tip too (a column that may cut it short)
 };
 

@@ -130,12 +130,13 @@ bool TxnMenu::perform(Core& c, TxnAction a, const TxnTarget& t, TxnChange& out) 
         return read_pstg_or_report(c, t.id, t.objid, p) && committed(edit_pstgdate(c, p));
     }
     case TxnAction::EditFull:
-        // the form commits what it saves
+        // the form commits what it saves; the search results commit after it all the same
         if (!h.edit_txn) {
             not_supported(QStringLiteral("Edit transaction"));
             return false;
         }
         out.saved = h.edit_txn(t.id);
+        if (kind_ == TxnWindow::SearchResults) run_undoable(c, [&c] { commit_work(c); });
         return true;
     case TxnAction::NewFrom: {
         int new_id = 0;

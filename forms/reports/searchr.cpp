@@ -42,18 +42,6 @@ QAction* item(QWidget* menu, const char* name, const QString& text, const QKeySe
     return a;
 }
 
-QMenu* add_menu(QMenuBar* bar, const char* name, const QString& text) {
-    QMenu* m = bar->addMenu(text);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
-QMenu* add_menu(QMenu* parent, const char* name, const QString& text) {
-    QMenu* m = parent->addMenu(text);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
 // The rows the Scroll items move by.
 constexpr int kScrollRows = 9;
 
@@ -134,14 +122,14 @@ void TFSearchR::build_menus() {
     NewSearch1 = item(MainMenu1, "NewSearch1", QStringLiteral("&New search"), QKeySequence(Qt::CTRL | Qt::Key_F));
     First1 = item(MainMenu1, "First1", QStringLiteral("&First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
     Last1 = item(MainMenu1, "Last1", QStringLiteral("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
-    Scroll1 = add_menu(MainMenu1, "Scroll1", QStringLiteral("&Scroll"));
+    Scroll1 = menu_menu("Scroll1", QStringLiteral("&Scroll"));
     ScrollUp1 = item(Scroll1, "ScrollUp1", QStringLiteral("&Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
     ScrollDown1 = item(Scroll1, "ScrollDown1", QStringLiteral("&Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
-    Assign1 = add_menu(MainMenu1, "Assign1", QStringLiteral("&Assign"));
+    Assign1 = menu_menu("Assign1", QStringLiteral("&Assign"));
     AssignCtgy1 = item(Assign1, "AssignCtgy1", QStringLiteral("Assign Category"));
     AssignCpty1 = item(Assign1, "AssignCpty1", QStringLiteral("Assign Counterparty"));
     Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    Journal1 = add_menu(MainMenu1, "Journal1", QStringLiteral("&Journal"));
+    Journal1 = menu_menu("Journal1", QStringLiteral("&Journal"));
     Bsize1 = item(Journal1, "Bsize1", journal_spread_caption(1));
     JumpToDate1 = item(Journal1, "JumpToDate1", QStringLiteral("Jump to date"), QKeySequence(Qt::CTRL | Qt::Key_J));
     NextBlock1 = item(Journal1, "NextBlock1", QStringLiteral("Next block"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));

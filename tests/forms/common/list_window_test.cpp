@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -56,7 +57,8 @@ protected:
         core().run.bals_ccy = "GBP";
         a = stored(payment(1200, {2024, 2, 1}));
         b = stored(payment(3400, {2024, 2, 2}));
-        sql(QStringLiteral("insert into ttemplate (txnid, ttname) values (%1, 'Groceries'), (%2, 'Rent')").arg(a).arg(b));
+        sql(QStringLiteral("insert into ttemplate (txnid, ttname) values (%1, 'Groceries')").arg(a));
+        sql(QStringLiteral("insert into ttemplate (txnid, ttname) values (%1, 'Rent')").arg(b));
         sql("insert into channel (chnum, accid, chname, chsts, chtype) values (8, " + QString::number(bank) +
             ", 'Standing order', 0, 'P')");
         commit_work(core());
@@ -143,7 +145,8 @@ TEST_F(ListBase, EveryFamilyHasTheBasesMenusKeysPopupAndPlace) {
         ASSERT_NE(refresh, nullptr);
         EXPECT_EQ(refresh->shortcut(), QKeySequence(Qt::Key_F5));
         EXPECT_NE(w->findChild<QAction*>(QStringLiteral("Close1")), nullptr);
-        EXPECT_TRUE(closable_forms().contains(w.get())) << "closed before a ledger exchange";
+        const auto& closable = closable_forms();
+        EXPECT_NE(std::find(closable.begin(), closable.end(), w.get()), closable.end()) << "closed before a ledger exchange";
 
         f.show(w.get());
         ASSERT_TRUE(w->isVisible());
@@ -170,23 +173,23 @@ TEST_F(ListBase, EveryFamilyHasTheBasesMenusKeysPopupAndPlace) {
         EXPECT_EQ(w->Query1->rowCount(), rows + 1);
 
         // the pop-up stands on the row clicked and fits its items to it
-        const QRect first = w->DBGrid1->visualRect(w->Query1->index(0, 0));
-        w->open_popup(first.center(), false);
-        EXPECT_EQ(w->current_row(), 0);
+        const int added = forms_testing::row_with_text(w->DBGrid1, f.added);
+        const QRect clicked = w->DBGrid1->visualRect(w->Query1->index(added, 0));
+        w->open_popup(clicked.center(), false);
+        EXPECT_EQ(w->current_row(), added);
         bool any_enabled = false;
         for (QAction* act : w->PopupMenu1->actions()) any_enabled = any_enabled || (act->isEnabled() && !act->isSeparator());
         EXPECT_TRUE(any_enabled);
         w->PopupMenu1->hide();
 
         // Enter and Delete are the window's own actions on the row
-        host.answer_no();
         QTest::keyClick(w->DBGrid1, Qt::Key_Return);
         f.on_enter();
         if (f.on_delete) {
             f.show(w.get());
             go_to_grid_row(w->DBGrid1, 0);
             host.clear();
-            host.answer_no();
+            host.set_default_answer(false);  // whatever it asks: no
             QTest::keyClick(w->DBGrid1, Qt::Key_Delete);
             f.on_delete();
         }

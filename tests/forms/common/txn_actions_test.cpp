@@ -160,7 +160,7 @@ TEST_F(SharedTxnActions, BatchesAndTheSearchResultsConfirmAnUnbatch) {
         if (QAction* remove = w.txn->action(TxnAction::RemoveFromBatch)) {
             w.txn->update();
             ASSERT_TRUE(remove->isEnabled());
-            host.answer_yes();
+            if (i == 1) host.answer_yes();  // the search results confirm
             remove->trigger();
             EXPECT_EQ(read(first).batchnum, 0);
             EXPECT_EQ(host.questions().contains("Un-batch transaction " + QString::number(first) + " - OK ?"), i == 1)

@@ -18,6 +18,7 @@
 #include "forms/common/mydbgridb.h"
 #include "forms/common/rows_model.h"
 #include "forms/main/mainhooks.h"
+#include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/repeaters/remdrs.h"
 #include "forms/repeaters/rmdets.h"
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override {
         delete FSearchR;
+        delete FSearch;  // made with the results window for the instances
         delete dets;
         delete remdrs;
         delete rptrs;
