@@ -161,4 +161,28 @@ std::vector<OperationTimes> run_everyday_operations(Core& core, const EverydayOp
     return out;
 }
 
+int edit_one_payment(Core& core, qwel::Date on_or_after) {
+    AnsweringHost host;
+    host.amount = QStringLiteral("77.77");
+    qwel::DialogHost* previous = qwel::install_dialog_host(&host);
+    QList<int> ids;
+    {
+        QSqlQuery q = open_query(core, QStringLiteral("select first 20 t.id from txn t where t.txndate >= %1 and "
+                                                      "t.cancelled = 0 and t.\"type\" = 'P' order by t.txndate, t.id")
+                                           .arg(qwel::date_to_int(on_or_after)));
+        while (q.next()) ids << q.value(0).toInt();
+    }
+    int edited = 0;
+    for (int id : ids) {
+        if (edit_txn_amt(core, id)) {
+            commit_work(core);
+            edited = id;
+            break;
+        }
+    }
+    qwel::install_dialog_host(previous);
+    if (edited == 0) std::fprintf(stderr, "no payment on or after %s took a new amount\n", qUtf8Printable(qwel::format_date(on_or_after)));
+    return edited;
+}
+
 }  // namespace mintor_bench

@@ -28,4 +28,9 @@ struct OperationTimes {
 // standard error) when the ledger lacks what they need (accounts, an active repeater).
 std::vector<OperationTimes> run_everyday_operations(mintor::Core& core, const EverydayOptions& opts);
 
+// Gives the first payment dated on or after the date that takes a new amount (the amount of
+// the transaction form's "new amount") a new amount, and commits: one edited transaction for
+// the rebalance that follows. Its id, or 0 (after a message on standard error) when none did.
+int edit_one_payment(mintor::Core& core, qwel::Date on_or_after);
+
 }  // namespace mintor_bench

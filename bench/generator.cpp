@@ -17,6 +17,7 @@
 
 #include "bench/chart.h"
 #include "bench/generator_steps.h"
+#include "core/db/engine.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "qwellib/dates.h"
@@ -701,7 +702,7 @@ void Generator::keep_settings() {
 // written with a wait for the disk, which makes a million-row load several times slower;
 // the ledger is switched to asynchronous writes for the load and back afterwards, each time
 // while no connection of this program is attached.
-bool set_forced_writes(const QString& path, const QString& user, const QString& password, bool on) {
+bool set_forced_writes(const Core& core, bool on) {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     if (gfix.isEmpty()) {
         std::fprintf(stderr, "mintor-bench-gen: gfix not found, the write mode stays as it is\n");
@@ -709,11 +710,12 @@ bool set_forced_writes(const QString& path, const QString& user, const QString& 
     }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), password);
+    const QString server = core.program.fb_server;
+    env.insert(QStringLiteral("ISC_USER"), server.isEmpty() ? QStringLiteral("SYSDBA") : core.program.fb_username);
+    if (!server.isEmpty()) env.insert(QStringLiteral("ISC_PASSWORD"), core.program.fb_password);
     p.setProcessEnvironment(env);
     p.start(gfix, {QStringLiteral("-write"), on ? QStringLiteral("sync") : QStringLiteral("async"),
-                   QStringLiteral("localhost:") + path});
+                   mintor::ledger_database_name(server, core.database_path)});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "mintor-bench-gen: gfix -write %s failed: %s\n", on ? "sync" : "async",
                      qUtf8Printable(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));

@@ -32,7 +32,8 @@ bool generate_ledger(mintor::Core& core, const GeneratorOptions& opts);
 // Whether the open ledger writes synchronously, and switching its write mode with gfix
 // (call it while no connection is attached). False when gfix is missing or failed.
 bool forced_writes(mintor::Core& core);
-bool set_forced_writes(const QString& path, const QString& user, const QString& password, bool on);
+// The ledger is core's database path, reached as the core reaches it (its server and credentials).
+bool set_forced_writes(const mintor::Core& core, bool on);
 
 // Writes the journal of the ledger open in core (as generated above) to path.
 bool write_journal(mintor::Core& core, const QString& path, const GeneratorOptions& opts);

@@ -1,10 +1,11 @@
 // mintor-bench-import: times a statement import on a ledger (which it changes: use a copy).
-//   mintor-bench-import LEDGER_PATH [--lines N] [--file OUT.csv]
+//   mintor-bench-import LEDGER_PATH [--lines N] [--payees N] [--file OUT.csv]
 // Writes a CSV statement of N lines (default 5,000) for the external account with the most
 // postings: half of them the account's latest existing postings (date and amount: found by
 // the duplicate detection and matched), half new lines after them, paid to the ledger's
-// counterparties and to a few payees it does not know. Then imports it as mintor-cli does
-// (no one to ask) and imports it a second time (every line a duplicate), printing for each
+// counterparties and to payees it does not know (40, or --payees N: each of them a new
+// counterparty the import makes). Then imports it as mintor-cli does
+// (no one to ask; the questions answered as --yes does) and imports it a second time (every line a duplicate), printing for each
 // step the elapsed time and this program's CPU time.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,12 +22,13 @@
 #include "core/db/sql.h"
 #include "core/import/import_run.h"
 #include "core/import/statement_file.h"
+#include "bench/bench_login.h"
 #include "bench/quiet_host.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
-const char* kUsage = "usage: mintor-bench-import LEDGER_PATH [--lines N] [--file OUT.csv]\n";
+const char* kUsage = "usage: mintor-bench-import LEDGER_PATH [--lines N] [--payees N] [--file OUT.csv] [--server HOST]\n";
 
 double cpu_ms() {
     rusage u{};
@@ -48,7 +50,7 @@ struct Step {
 };
 
 // The statement file: existing postings of the account, then new lines.
-bool write_statement(mintor::Core& core, int accid, int lines, const QString& path) {
+bool write_statement(mintor::Core& core, int accid, int lines, int payees, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QTextStream out(&f);
@@ -68,7 +70,8 @@ bool write_statement(mintor::Core& core, int accid, int lines, const QString& pa
         QSqlQuery q = mintor::open_query(core, QStringLiteral("select first 200 name from account where type2 = 4"));
         while (q.next()) cptys << q.value(0).toString().trimmed();
     }
-    for (int i = 0; i < 40; ++i) cptys << QStringLiteral("UNKNOWN PAYEE %1").arg(i);
+    const int known = int(cptys.size());
+    for (int i = 0; i < payees; ++i) cptys << QStringLiteral("UNKNOWN PAYEE %1").arg(i);
     int last = 20200101;
     for (const auto& o : old) {
         out << qwel::format_date(qwel::int_to_date(o.first)) << ",BANK TEXT," << QString::number(o.second / 100.0, 'f', 2) << ",\n";
@@ -79,8 +82,11 @@ bool write_statement(mintor::Core& core, int accid, int lines, const QString& pa
     for (int i = old.size(); i < lines; ++i) {
         if (i % 8 == 0) d = qwel::next_day(d);
         const qint64 amt = -qint64(rng.bounded(100, 50000));
-        out << qwel::format_date(d) << ',' << cptys.at(int(rng.bounded(int(cptys.size())))) << ','
-            << QString::number(amt / 100.0, 'f', 2) << ",R" << i << '\n';
+        // every new payee named at least once, then any payee
+        const int k = i - int(old.size());
+        const int who = k < payees ? known + k : int(rng.bounded(int(cptys.size())));
+        out << qwel::format_date(d) << ',' << cptys.at(who) << ',' << QString::number(amt / 100.0, 'f', 2) << ",R" << i
+            << '\n';
     }
     return true;
 }
@@ -89,11 +95,18 @@ bool write_statement(mintor::Core& core, int accid, int lines, const QString& pa
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    mintor_bench::QuietHost host;
+    host.yes = true;  // the transaction form's questions answered as mintor-cli's --yes does
+    qwel::install_dialog_host(&host);
+    mintor::Core core;
+    if (!mintor_bench::bench_login(core, args, "mintor-bench-import")) return 2;
     QString path, file;
     int lines = 5000;
+    int payees = 40;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--lines") && i + 1 < args.size()) lines = args[++i].toInt();
+        else if (args[i] == QLatin1String("--payees") && i + 1 < args.size()) payees = args[++i].toInt();
         else if (args[i] == QLatin1String("--file") && i + 1 < args.size()) file = args[++i];
         else if (!args[i].startsWith(QLatin1String("--")) && path.isEmpty()) path = args[i];
         else lines = 0;
@@ -104,12 +117,6 @@ int main(int argc, char** argv) {
     }
     QFileInfo fi(path);
     if (file.isEmpty()) file = fi.absolutePath() + QStringLiteral("/import-bench.csv");
-    const auto env = QProcessEnvironment::systemEnvironment();
-    mintor_bench::QuietHost host;
-    qwel::install_dialog_host(&host);
-    mintor::Core core;
-    core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
-    core.program.fb_password = env.value(QStringLiteral("MINTOR_FB_PASSWORD"));
     core.database_path = fi.absoluteFilePath();
     if (!mintor::open_database(core)) {
         for (const QString& m : host.messages) std::fprintf(stderr, "%s\n", qUtf8Printable(m));
@@ -123,7 +130,7 @@ int main(int argc, char** argv) {
         std::printf("ledger %s: %lld transactions; account %d; statement of %d lines in %s\n", qUtf8Printable(path),
                     mintor::query_int64(core, QStringLiteral("select count(*) from txn")), accid, lines,
                     qUtf8Printable(file));
-        if (!write_statement(core, accid, lines, file)) {
+        if (!write_statement(core, accid, lines, payees, file)) {
             std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(file));
             return 1;
         }
@@ -153,6 +160,14 @@ int main(int argc, char** argv) {
             std::printf("    %d new, %d duplicate, %d matched\n", counts[0], counts[1], counts[2]);
             Step s3;
             mintor::ImportOutcome out;
+            QElapsedTimer shown;
+            shown.start();
+            pv.progress = [&shown](int done, int total) {
+                if (shown.elapsed() < 3000 || done >= total) return;
+                shown.restart();
+                std::printf("    (%d of %d lines written)\n", done, total);
+                std::fflush(stdout);
+            };
             const mintor::ImportResult r = mintor::commit_import(core, pv, out);
             s3.report("import (write and commit)");
             if (r != mintor::ImportResult::Done) {

@@ -1,7 +1,7 @@
 // mintor-bench-gen: fills a freshly created ledger with the benchmark's synthetic ledger.
 //   mintor-bench-gen LEDGER_PATH --txns N [--seed S] [--journal FILE] [--quiet]
-// The ledger is opened through the core as the program opens it (user MINTOR_FB_USER or
-// SYSDBA, password MINTOR_FB_PASSWORD). MINTOR_BENCH_SQL=1 prints every statement it runs on
+// The ledger is opened through the core as the program opens it: by the embedded engine, or
+// through the server given by --server HOST (see bench_login.h). MINTOR_BENCH_SQL=1 prints every statement it runs on
 // standard error.
 
 #include <QCoreApplication>
@@ -15,18 +15,23 @@
 #include "core/db/connection.h"
 #include "core/db/core.h"
 #include "core/db/sql.h"
+#include "bench/bench_login.h"
 #include "bench/quiet_host.h"
 #include "qwellib/dialogs.h"
 
 namespace {
 
-const char* kUsage = "usage: mintor-bench-gen LEDGER_PATH --txns N [--seed S] [--journal FILE] [--quiet]\n";
+const char* kUsage = "usage: mintor-bench-gen LEDGER_PATH --txns N [--seed S] [--journal FILE] [--quiet] [--server HOST]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    mintor_bench::QuietHost host;
+    qwel::install_dialog_host(&host);
+    mintor::Core core;
+    if (!mintor_bench::bench_login(core, args, "mintor-bench-gen")) return 2;
     QString path;
     mintor_bench::GeneratorOptions opts;
     bool ok_args = true;
@@ -57,16 +62,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mintor-bench-gen: %s not found (create it with mintor-cli create-db)\n", qUtf8Printable(path));
         return 2;
     }
-    const auto env = QProcessEnvironment::systemEnvironment();
-    mintor_bench::QuietHost host;
-    qwel::install_dialog_host(&host);
-    mintor::Core core;
-    core.program.fb_username = env.value(QStringLiteral("MINTOR_FB_USER"), QStringLiteral("SYSDBA"));
-    core.program.fb_password = env.value(QStringLiteral("MINTOR_FB_PASSWORD"));
-    if (core.program.fb_password.isEmpty()) {
-        std::fputs("mintor-bench-gen: set MINTOR_FB_PASSWORD\n", stderr);
-        return 2;
-    }
     core.database_path = fi.absoluteFilePath();
     auto open = [&]() {
         if (mintor::open_database(core)) return true;
@@ -85,8 +80,7 @@ int main(int argc, char** argv) {
     if (sync) {
         // loaded with asynchronous writes; the ledger gets its synchronous writes back at the end
         mintor::close_database(core);
-        sync = mintor_bench::set_forced_writes(core.database_path, core.program.fb_username, core.program.fb_password,
-                                               false);
+        sync = mintor_bench::set_forced_writes(core, false);
         if (!open()) return 1;
     }
     host.messages.clear();
@@ -98,7 +92,7 @@ int main(int argc, char** argv) {
     mintor::close_database(core);
     for (const QString& m : host.messages) std::fprintf(stderr, "%s\n", qUtf8Printable(m));
     qwel::install_dialog_host(nullptr);
-    if (sync && !mintor_bench::set_forced_writes(core.database_path, core.program.fb_username, core.program.fb_password, true))
+    if (sync && !mintor_bench::set_forced_writes(core, true))
         ok = false;
     return ok ? 0 : 1;
 }

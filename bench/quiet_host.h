@@ -1,6 +1,7 @@
 #pragma once
 // The dialog host of the bench programs: nobody is there, so every message and question is
-// kept (printed when a step fails) and every question is answered no.
+// kept (printed when a step fails) and every question is answered no (or yes, as mintor-cli's
+// --yes answers them, when yes is set).
 #include <QString>
 #include <QStringList>
 
@@ -11,14 +12,15 @@ namespace mintor_bench {
 class QuietHost : public qwel::DialogHost {
 public:
     QStringList messages;
+    bool yes = false;
     void message(const QString&, const QString& text) override { messages << text; }
     char ask_ync(const QString&, const QString& text) override {
         messages << text;
-        return 'N';
+        return yes ? 'Y' : 'N';
     }
     bool ask_yes(const QString&, const QString& text) override {
         messages << text;
-        return false;
+        return yes;
     }
     int ask_choice(const QString& prompt, const QString&, const QString&) override {
         messages << prompt;

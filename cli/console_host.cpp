@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace mintor_cli {
@@ -30,6 +31,25 @@ QString ConsoleHost::read_line(const QString& prompt, bool* ok) {
     std::string line;
     *ok = static_cast<bool>(std::getline(std::cin, line));
     return QString::fromStdString(line).trimmed();
+}
+
+QString ConsoleHost::read_hidden_line(const QString& prompt, bool* ok) {
+    std::fprintf(stderr, "%s: ", qUtf8Printable(one_line(prompt)));
+    std::fflush(stderr);
+    termios old {};
+    const bool tty = tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    *ok = static_cast<bool>(std::getline(std::cin, line));
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        std::fprintf(stderr, "\n");
+    }
+    return QString::fromStdString(line);
 }
 
 char ConsoleHost::ask_ync(const QString& caption, const QString& text) {
@@ -73,9 +93,13 @@ int ConsoleHost::ask_choice(const QString& prompt, const QString& first, const Q
 }
 
 bool ConsoleHost::ask_text(const QString& title, const QString& prompt, QString& value, int,
-                           qwel::InputKind) {
+                           qwel::InputKind kind) {
     if (!interactive()) return false;
     bool ok = false;
+    if (kind == qwel::InputKind::Password) {
+        value = read_hidden_line(title, &ok);
+        return ok;
+    }
     QString shown = prompt.isEmpty() ? title : title + QStringLiteral(": ") + prompt;
     QString a = read_line(shown + QStringLiteral(" [") + value + QStringLiteral("]"), &ok);
     if (!ok) return false;

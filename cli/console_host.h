@@ -36,6 +36,8 @@ public:
 
 private:
     QString read_line(const QString& prompt, bool* ok);
+    // A line typed without echo (a password).
+    QString read_hidden_line(const QString& prompt, bool* ok);
     bool yes_;
     bool hold_ = false;
     QStringList held_;

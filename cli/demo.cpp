@@ -90,7 +90,7 @@ int cmd_create_demo(const Options& o) {
 
     QString error;
     const QString schema = mintor::find_program_places(QCoreApplication::applicationDirPath()).schema_folder;
-    if (!mintor::create_ledger_file(schema, path, o.password, error)) {
+    if (!mintor::create_ledger_file(schema, path, o.password, error, o.user, o.server)) {
         err(error);
         return 1;
     }

@@ -44,7 +44,7 @@ bool period_from_options(Core& core, const Options& o) {
 
 int cmd_rebalance(const Options& o) {
     if (o.args.size() != 1) {
-        err(QStringLiteral("usage: mintor-cli rebalance PATH [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--yes]"));
+        err(QStringLiteral("usage: mintor-cli rebalance PATH [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--full] [--yes]"));
         return 2;
     }
     Session s = open_session(o, o.args[0]);
@@ -56,7 +56,8 @@ int cmd_rebalance(const Options& o) {
     } else {
         QElapsedTimer clock;
         clock.start();
-        bool ok = rebalance(core);
+        // --full: one pass over every posting, the kept brought-forward sums neither read nor changed
+        bool ok = rebalance(core, o.flag(QStringLiteral("full")) ? RebalanceSource::AllPostings : RebalanceSource::KeptSums);
         qint64 total = clock.elapsed();
         for (const auto& [step, ms] : last_rebalance_timings())
             out(QStringLiteral("%1 ms  %2").arg(ms, 7).arg(step));

@@ -24,8 +24,9 @@ const char* kUsage =
     "                          create a demo ledger: a household's three years to today, rebalanced\n"
     "  info PATH [--yes]       open the ledger as the program does and show its state\n"
     "  upgrade PATH --yes      bring the ledger to the current version\n"
-    "  rebalance PATH [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--yes]\n"
-    "                          rebuild the period figures and show the time of each step\n"
+    "  rebalance PATH [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--full] [--yes]\n"
+    "                          rebuild the period figures and show the time of each step (--full:\n"
+    "                          from every posting, without the kept brought-forward sums)\n"
     "  balances PATH [--type 1|4|6] [--values] [--csv]\n"
     "                          the period figures: b/fd, payments, receipts, transfers, c/fd\n"
     "  postings PATH ACCOUNT-ID [--running] [--when period|period+|all] [--rows N] [--tab] [--totals]\n"
@@ -45,7 +46,11 @@ const char* kUsage =
     "                          name seek, the find-account search, the name/notes search; times on stderr\n"
     "  import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd] [--dry-run] ...\n"
     "                          a bank statement into an external account: the preview, then the import\n"
-    "options: --user NAME --password PW (else MINTOR_FB_USER / MINTOR_FB_PASSWORD, else mintor.ini)\n";
+    "options: --server HOST     open the ledger through the Firebird server on HOST (\"localhost\" for this\n"
+    "                          computer's) instead of Firebird's embedded engine (else MINTOR_FB_SERVER,\n"
+    "                          else FBSERVER in mintor.ini)\n"
+    "         --user NAME --password PW   the server's credentials (else MINTOR_FB_USER / MINTOR_FB_PASSWORD,\n"
+    "                          else mintor.ini); the embedded engine needs none\n";
 
 
 int create_db(const Options& o) {
@@ -56,7 +61,7 @@ int create_db(const Options& o) {
     QString path = QFileInfo(o.args[0]).absoluteFilePath();
     QString error;
     QString schema = mintor::find_program_places(QCoreApplication::applicationDirPath()).schema_folder;
-    if (!mintor::create_ledger_file(schema, path, o.password, error)) {
+    if (!mintor::create_ledger_file(schema, path, o.password, error, o.user, o.server)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }

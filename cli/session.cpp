@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 
 #include "core/db/connection.h"
+#include "core/db/engine.h"
 #include "qwellib/inifile.h"
 #include "qwellib/text.h"
 
@@ -26,7 +27,8 @@ bool Options::flag(const QString& name) const {
 }
 
 Options parse_options(const QStringList& argv, QString& error) {
-    static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("from"),
+    static const QStringList with_value = {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("server"),
+                                           QStringLiteral("from"),
                                            QStringLiteral("to"), QStringLiteral("type"), QStringLiteral("when"),
                                            QStringLiteral("rows"), QStringLiteral("today"), QStringLiteral("seed"),
                                            QStringLiteral("date"), QStringLiteral("mode"),
@@ -43,7 +45,8 @@ Options parse_options(const QStringList& argv, QString& error) {
                                            // import
                                            QStringLiteral("format"), QStringLiteral("dates"),
                                            QStringLiteral("csv-mapping"), QStringLiteral("closing"),
-                                           QStringLiteral("closing-date")};
+                                           QStringLiteral("closing-date"), QStringLiteral("statement"),
+                                           QStringLiteral("category")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
@@ -68,6 +71,8 @@ Options parse_options(const QStringList& argv, QString& error) {
     o.yes = o.flag(QStringLiteral("yes"));
     o.user = o.value(QStringLiteral("user"));
     o.password = o.value(QStringLiteral("password"));
+    o.server = o.value(QStringLiteral("server"));
+    if (o.server.isEmpty()) o.server = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MINTOR_FB_SERVER"));
     return o;
 }
 
@@ -79,7 +84,8 @@ Session open_session(const Options& opts, const QString& path) {
     s.core = std::make_unique<mintor::Core>();
     mintor::Core& core = *s.core;
 
-    // Credentials: options, then the environment, then the program ini; else the core asks.
+    // The server and its credentials: options, then the environment, then the program ini;
+    // else the core asks. No server: the embedded engine, which needs none.
     auto env = QProcessEnvironment::systemEnvironment();
     qwel::IniFile ini(core.program_folder + QStringLiteral("mintor.ini"));
     ini.load();
@@ -89,11 +95,12 @@ Session open_session(const Options& opts, const QString& path) {
         if (!v.isEmpty()) return v;
         return ini.read_string(QStringLiteral("main"), QString::fromLatin1(key), QString());
     };
+    core.program.fb_server = pick(opts.server, "MINTOR_FB_SERVER", "FBSERVER").trimmed();
     core.program.fb_username = pick(opts.user, "MINTOR_FB_USER", "FBUSERNAME");
     if (core.program.fb_username.isEmpty()) core.program.fb_username = QStringLiteral("SYSDBA");
     core.program.fb_password = pick(opts.password, "MINTOR_FB_PASSWORD", "FBPASSWORD");
 
-    if (core.program.fb_password.isEmpty() && !isatty(STDIN_FILENO)) {
+    if (!core.program.fb_server.isEmpty() && core.program.fb_password.isEmpty() && !isatty(STDIN_FILENO)) {
         std::fprintf(stderr, "no Firebird password: use --password, MINTOR_FB_PASSWORD or FBPASSWORD in %s\n",
                      qUtf8Printable(ini.path()));
         s.exit_code = 2;
@@ -101,7 +108,7 @@ Session open_session(const Options& opts, const QString& path) {
         return s;
     }
     QFileInfo fi(path);
-    if (!fi.exists()) {
+    if (!mintor::server_is_remote(core.program.fb_server) && !fi.exists()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(qwel::dquote(fi.absoluteFilePath()) + QStringLiteral(" not found")));
         s.exit_code = 2;
         s.core.reset();

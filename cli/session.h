@@ -16,6 +16,7 @@ struct Options {
     bool yes = false;   // answer yes to the core's questions
     bool hold_messages = false;  // the core's messages kept by the session's host, not printed
     QString user, password;
+    QString server;     // --server HOST (else MINTOR_FB_SERVER): a Firebird server instead of the embedded engine
     QString value(const QString& name) const;  // --name value
     QStringList named;  // "--name=value" or "--name value" pairs, flattened
     bool flag(const QString& name) const;

@@ -142,6 +142,13 @@ bool ask_text2(const QString& t, const QString& prompt, QString& value) {
     return true;
 }
 
+bool ask_password(const QString& t, QString& value) {
+    QString v;
+    if (!host->ask_text(t, QString(), v, 0, InputKind::Password)) return false;
+    value = v;
+    return true;
+}
+
 bool ask_text_max(const QString& t, QString& value, int max_length) {
     QString v = value;
     if (!host->ask_text(t, QString(), v, max_length, InputKind::Text)) return false;

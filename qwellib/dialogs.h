@@ -8,7 +8,8 @@
 
 namespace qwel {
 
-enum class InputKind { Text, Integer, Amount };
+// Password: what is typed is not shown, and nothing is pre-filled.
+enum class InputKind { Text, Integer, Amount, Password };
 
 // What the program asks of the host when it must stop.
 enum class StopKind {
@@ -80,6 +81,8 @@ int ask_choice(const QString& prompt, const QString& first, const QString& secon
 bool ask_text(const QString& title, QString& value);
 bool ask_text2(const QString& title, const QString& prompt, QString& value);
 bool ask_text_max(const QString& title, QString& value, int max_length);
+// A password: nothing shown as it is typed; true and the password on OK.
+bool ask_password(const QString& title, QString& value);
 bool ask_int(const QString& prompt, int& value);
 bool ask_amount(const QString& prompt, qint64& value);
 bool ask_date(const QString& title, Date& date);

@@ -22,17 +22,17 @@ QString grouped_postings(int from, int to) {
     const QString f = QString::number(from), t = QString::number(to);
     const QString dated_from = QString::number(std::max(from, 1));
     return QStringLiteral(
-               "select p.objid, p.ccy, p.txntype as t, 0 as b, sum(p.amt) as a, sum(p.val) as v, "
+               "select p.objid, p.ccy, p.txntype as t, 0 as b, coalesce(sum(p.amt), 0) as a, coalesce(sum(p.val), 0) as v, "
                "min(p.pstgdate) as lo, max(p.pstgdate) as hi "
                "from pstg p where p.pstgdate > 0 and p.pstgdate < %1 group by p.objid, p.ccy, p.txntype "
                "union all "
-               "select p.objid, p.ccy, p.txntype, iif(p.pstgdate <= %2, 1, 2), sum(p.amt), sum(p.val), "
+               "select p.objid, p.ccy, p.txntype, iif(p.pstgdate <= %2, 1, 2), coalesce(sum(p.amt), 0), coalesce(sum(p.val), 0), "
                "min(p.pstgdate), max(p.pstgdate) "
                "from pstg p where p.pstgdate >= %3 group by 1, 2, 3, 4 "
                "union all "
                "select p.objid, p.ccy, p.txntype, "
                "case when p.pstgdate < %1 then 0 when p.pstgdate <= %2 then 1 else 2 end, "
-               "sum(p.amt), sum(p.val), cast(null as integer), cast(null as integer) "
+               "coalesce(sum(p.amt), 0), coalesce(sum(p.val), 0), cast(null as integer), cast(null as integer) "
                "from pstg p where p.pstgdate <= 0 group by 1, 2, 3, 4")
         .arg(f, t, dated_from);
 }
@@ -63,6 +63,10 @@ QString per_object(int from, int to) {
 }  // namespace
 
 QString postings_pass_sql(int from, int to, const QString& base_ccy, int default_pot, bool wash_ctgies) {
+    return figures_block_sql(per_object(from, to), base_ccy, default_pot, wash_ctgies);
+}
+
+QString figures_block_sql(const QString& per_object_sql, const QString& base_ccy, int default_pot, bool wash_ctgies) {
     const QString base = sql_quote(base_ccy);
     const QString pot = QString::number(default_pot);
     // the categories' pre-period net: all into one row of the default pot, or each into its
@@ -102,10 +106,10 @@ QString postings_pass_sql(int from, int to, const QString& base_ccy, int default
                "  if (wash_n > 0) then\n"
                "    insert into movtf (accid, ccy, amtval, prepdnet) values (%4, %3, 'A', :wash_a);\n"
                "end")
-        .arg(per_object(from, to), category_pre, base, pot);
+        .arg(per_object_sql, category_pre, base, pot);
 }
 
-void build_period_figures(Core& core) {
+void build_period_figures(Core& core, const QString& per_object_sql) {
     const int from_int = core.run.from_int, to_int = core.run.to_int;
     const QString base = sql_quote(core.run.base_ccy);
     const QString pot = QString::number(core.settings.default_pot_id);
@@ -131,10 +135,12 @@ void build_period_figures(Core& core) {
                        "where (o.isgrp=0) and (o.bfdbal <> 0) and (o.ccy <> ") +
         base + QStringLiteral(")"));
 
-    // One pass over the postings writes the fragments of this step and of the next four; those
-    // steps are still announced, so the status line counts as it always has.
+    // One statement, over the kept sums or over every posting, writes the fragments of this step
+    // and of the next four; those steps are still announced, so the status line counts as it
+    // always has.
     rebal_step(core, QStringLiteral("pre-period"));
-    run(postings_pass_sql(from_int, to_int, core.run.base_ccy, core.settings.default_pot_id, wash));
+    run(per_object_sql.isEmpty() ? postings_pass_sql(from_int, to_int, core.run.base_ccy, core.settings.default_pot_id, wash)
+                                 : figures_block_sql(per_object_sql, core.run.base_ccy, core.settings.default_pot_id, wash));
     rebal_step(core, QStringLiteral("payments in period"));
     rebal_step(core, QStringLiteral("receipts in period"));
     rebal_step(core, QStringLiteral("transfers in period"));

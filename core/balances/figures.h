@@ -14,8 +14,9 @@
 //    'V' for postings in a currency other than the base;
 //  - the first and last posting date of every (object, currency), on 'A' rows, leaving out
 //    postings dated 0.
-// The postings are read in one pass: grouped per object, currency, type and date range (before
-// From, From to To, after To) and then per object and currency, one fragment per row kind.
+// The per-object figures come from the sums kept between runs (kept_sums.h), or from one pass
+// over the postings: grouped per object, currency, type and date range (before From, From to
+// To, after To) and then per object and currency; either way one fragment per row kind.
 // The groups' rows are summed from their accounts' rows in movtg directly; movtf is the
 // rebalance's own work table, which nothing else reads.
 
@@ -23,11 +24,19 @@
 
 namespace mintor {
 
-// Runs the statements, each step announced with rebal_step. Throws DbError.
-void build_period_figures(Core& core);
+// Runs the statements, each step announced with rebal_step. The per-object figures come from
+// per_object_sql (kept_sums.h), or, when it is empty, from one pass over all the postings.
+// Throws DbError.
+void build_period_figures(Core& core, const QString& per_object_sql = QString());
 
 // The statement of the one pass over the postings that writes the pre-period, period and
 // posting-date fragments into movtf (an EXECUTE BLOCK).
 QString postings_pass_sql(int from, int to, const QString& base_ccy, int default_pot, bool wash_ctgies);
+// The same statement over per-object figures from elsewhere: a select of objid, ccy, then the
+// count, amount and value of the postings of types P, R, C and F before From, of the payments,
+// the receipts and the transfers in the period, and the first and last posting dates (the
+// postings of every type dated after 0, whenever), one row per object and currency that has
+// postings with a date. A posting without an amount or value counts as 0.
+QString figures_block_sql(const QString& per_object_sql, const QString& base_ccy, int default_pot, bool wash_ctgies);
 
 }  // namespace mintor

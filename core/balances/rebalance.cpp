@@ -5,6 +5,8 @@
 #include "core/db/dbstatus.h"
 #include "core/balances/figures.h"
 #include "core/balances/hierarchy.h"
+#include "core/balances/kept_sums.h"
+#include "core/balances/kept_tables.h"
 #include "core/repeaters/repeaters.h"
 #include "core/store/repeaters_store.h"
 #include "core/db/runstate.h"
@@ -26,6 +28,14 @@ QElapsedTimer step_clock;
 
 void close_timing() {
     if (!timings.isEmpty() && step_clock.isValid()) timings.last().second = step_clock.elapsed();
+    step_clock.invalidate();
+}
+
+// A step outside the numbered ones, timed like them.
+void extra_step(const QString& name) {
+    close_timing();
+    timings.append({name, 0});
+    step_clock.start();
 }
 
 }  // namespace
@@ -91,7 +101,7 @@ void gen_repeaters_to_horizon(Core& core) {
 }
 
 // The rebalance proper; rebalance() times it.
-static bool rebuild_figures(Core& core) {
+static bool rebuild_figures(Core& core, RebalanceSource source) {
     timings.clear();
     step_clock.invalidate();
     core.run.rebal_steps = 0;
@@ -103,12 +113,19 @@ static bool rebuild_figures(Core& core) {
     core.run.rebal_in_progress = true;
     calc_dormant_date(core);
     const bool reset_paths = core.settings.reset_paths;
+    // the kept sums, made on first use; a ledger whose structure this user may not change is
+    // rebalanced from all its postings
+    bool kept = false;
+    if (source == RebalanceSource::KeptSums) {
+        extra_step(QStringLiteral("kept : tables"));
+        kept = ensure_kept_tables(core);
+        close_timing();
+    }
     bool straddled = false;
     bool ok = run_undoable(core, [&] {
         if (reset_paths) {
             // not a numbered step, but timed like one
-            timings.append({QStringLiteral("paths : group paths and memberships"), 0});
-            step_clock.start();
+            extra_step(QStringLiteral("paths : group paths and memberships"));
             rebuild_group_paths(core);
             close_timing();
         }
@@ -122,7 +139,14 @@ static bool rebuild_figures(Core& core) {
             return;
         }
         BusyCursor busy;
-        build_period_figures(core);
+        QString per_object;
+        if (kept) {
+            extra_step(QStringLiteral("kept : brought-forward sums brought up to date"));
+            show_status(core, QStringLiteral("Rebalancing : brought-forward sums"));
+            bring_kept_sums_up_to_date(core);
+            per_object = kept_per_object_sql(core, core.run.from_int, core.run.to_int);
+        }
+        build_period_figures(core, per_object);
     });
     close_timing();
     core.run.rebal_in_progress = false;
@@ -140,14 +164,16 @@ static bool rebuild_figures(Core& core) {
     return true;
 }
 
-bool rebalance(Core& core) {
+bool rebalance(Core& core, RebalanceSource source) {
     QElapsedTimer whole;
     whole.start();
-    const bool ok = rebuild_figures(core);
+    const bool ok = rebuild_figures(core, source);
     core.run.last_rebal_ms = whole.elapsed();
     core.run.last_rebal_ok = ok;
     return ok;
 }
+
+bool rebalance(Core& core) { return rebalance(core, RebalanceSource::KeptSums); }
 
 void rebalance_if_needed(Core& core) {
     if (core.run.rebal_needed) rebalance(core);

@@ -10,10 +10,16 @@
 
 namespace mintor {
 
+// Where the rebalance takes the postings' figures from: the brought-forward sums kept between
+// runs, brought up to date from the postings that changed (kept_sums.h), or one pass over
+// every posting, which leaves the kept sums as they are. Both give the same figures.
+enum class RebalanceSource { KeptSums, AllPostings };
+
 // movtg holds one row per (accid, ccy, amtval); its posting dates are set on 'A' rows of
 // objects with postings and are null elsewhere. movte holds 99999999 for "no postings".
 // True when the figures were rebuilt and committed.
 bool rebalance(Core& core);
+bool rebalance(Core& core, RebalanceSource source);
 void rebalance_if_needed(Core& core);
 // True when no rebalance was needed, else the result of the rebalance (false when declined).
 bool ask_rebalance_now(Core& core);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/db/engine.h"
 #include "core/db/runstate.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/inifile.h"
@@ -61,6 +62,7 @@ void read_program_ini(Core& core, const QString& requested) {
         ini.load();
 
     ProgramSettings& prog = core.program;
+    prog.fb_server = ini.read_string(kSection, QStringLiteral("FBSERVER"), QString()).trimmed();
     prog.fb_username = ini.read_string(kSection, QStringLiteral("FBUSERNAME"), QString());
     prog.fb_password = ini.read_string(kSection, QStringLiteral("FBPASSWORD"), QString());
 
@@ -69,7 +71,8 @@ void read_program_ini(Core& core, const QString& requested) {
         prog.recent[static_cast<size_t>(i)].clear();
         const QString db = ini.read_string(kSection, slot_key(i), QString());
         if (db.isEmpty()) continue;
-        if (!QFile::exists(db)) {
+        // a ledger on another machine's server is not in this computer's files
+        if (!server_is_remote(prog.fb_server) && !QFile::exists(db)) {
             show_msg(dquote(db) + kCR + QStringLiteral("Database listed in ") + kProgramIniName +
                      QStringLiteral(" not found, dropping from list"));
             continue;
@@ -121,6 +124,7 @@ void save_program_ini(const Core& core) {
     IniFile ini(path);
     ini.load();  // keep whatever else the file holds
     const ProgramSettings& prog = core.program;
+    if (!prog.fb_server.isEmpty()) ini.write_string(kSection, QStringLiteral("FBSERVER"), prog.fb_server);
     ini.write_string(kSection, QStringLiteral("FBUSERNAME"), prog.fb_username);
     ini.write_string(kSection, QStringLiteral("FBPASSWORD"), prog.fb_password);
     for (int i = 0; i < kRecentSlots; ++i)

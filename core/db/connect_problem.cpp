@@ -12,7 +12,17 @@ bool has(const QString& text, const char* words) {
 
 }  // namespace
 
+QString open_elsewhere_text() { return QStringLiteral("The ledger is open in another Mintor"); }
+
 ConnectProblem classify_connect_error(const QString& t) {
+    // the embedded engine finds the file locked by another engine: another Mintor process, or a
+    // database server that has it open
+    if (has(t, "already opened with engine instance") || has(t, "incompatible with current") ||
+        (has(t, "lock") && has(t, "I/O error") && has(t, "operation for file")))
+        return ConnectProblem::OpenElsewhere;
+    // no engine provider took the file: the embedded engine's plugin is missing
+    if (has(t, "unavailable database") || has(t, "Error loading plugin Engine12"))
+        return ConnectProblem::NoEngine;
     if (has(t, "Unable to complete network request") || has(t, "Failed to establish a connection") ||
         has(t, "Connection refused"))
         return ConnectProblem::ServerNotRunning;
@@ -64,6 +74,18 @@ QString connect_problem_advice(ConnectProblem problem, const QString& ledger_pat
                QStringLiteral("    sudo dpkg-reconfigure firebird3.0-server") + nl +
                QStringLiteral("then start Mintor again.");
         break;
+    case ConnectProblem::OpenElsewhere:
+        head = open_elsewhere_text() + QStringLiteral(": ") + ledger_path + QStringLiteral(".");
+        todo = QStringLiteral("Only one program at a time may open a ledger. Close the other Mintor "
+                              "(or mintor-cli, or the database server that has it open) and try again; "
+                              "nothing of the ledger is lost.");
+        break;
+    case ConnectProblem::NoEngine:
+        head = QStringLiteral("Mintor cannot open the ledger ") + ledger_path +
+               QStringLiteral(": Firebird's embedded engine is not installed.");
+        todo = QStringLiteral("Install it with:") + nl + QStringLiteral("    sudo apt install firebird3.0-server-core") + nl +
+               QStringLiteral("then start Mintor again.");
+        break;
     case ConnectProblem::Other:
         head = QStringLiteral("Mintor could not work with the ledger ") + ledger_path + QStringLiteral(".");
         break;
@@ -71,7 +93,11 @@ QString connect_problem_advice(ConnectProblem problem, const QString& ledger_pat
     QString text = head;
     if (!todo.isEmpty()) text += nl + nl + todo;
     // the words of the server (or, for a failure of another kind, whatever reported it)
-    text += nl + nl + (problem == ConnectProblem::Other ? QStringLiteral("Details: ") : QStringLiteral("The server said: ")) +
+    const bool engine = problem == ConnectProblem::OpenElsewhere || problem == ConnectProblem::NoEngine;
+    text += nl + nl +
+            (problem == ConnectProblem::Other ? QStringLiteral("Details: ")
+             : engine                         ? QStringLiteral("Firebird said: ")
+                                              : QStringLiteral("The server said: ")) +
             server_text.trimmed();
     return text;
 }

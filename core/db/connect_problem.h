@@ -14,7 +14,12 @@ enum class ConnectProblem {
     LoginRefused,       // user name and password not accepted
     NoFileAccess,       // the server (its own user) may not open the ledger file or its folders
     SecurityDatabase,   // the server's security database is missing or not set up
+    OpenElsewhere,      // another process (another Mintor, or a server) has the ledger open
+    NoEngine,           // the embedded engine is not installed
 };
+
+// What the program says when a ledger is open in another process.
+QString open_elsewhere_text();
 
 // Sorts the server's error text into one of the problems above.
 ConnectProblem classify_connect_error(const QString& server_text);

@@ -8,6 +8,7 @@
 #include "core/db/config.h"
 #include "core/db/connect_problem.h"
 #include "core/db/dbstatus.h"
+#include "core/db/engine.h"
 #include "core/db/indexes.h"
 #include "core/db/ledger_events.h"
 #include "core/store/ids.h"
@@ -24,6 +25,8 @@ namespace mintor {
 using namespace qwel;
 
 constexpr unsigned kColourLightGreen = 0x80FF80;
+// The user a ledger is opened as by the embedded engine: the owner of every ledger made.
+const QString kEmbeddedUser = QStringLiteral("SYSDBA");
 
 bool database_open(const Core& core) { return core.db().isOpen(); }
 
@@ -49,10 +52,31 @@ bool get_fb_credentials(Core& core) {
         core.program.fb_username = user;
     }
     if (core.program.fb_password.isEmpty()) {
-        QString pw = QStringLiteral("vdq3hy8kp");
-        if (!ask_text(QStringLiteral("Firebird password"), pw)) return false;
+        // never pre-filled, and not shown as it is typed
+        QString pw;
+        if (!ask_password(QStringLiteral("Firebird password"), pw)) return false;
         core.program.fb_password = pw;
     }
+    return true;
+}
+
+bool choose_ledger_engine(Core& core, const QString& path) {
+    const bool agreed_before = !core.ledger_server.isEmpty();  // the local server, chosen earlier in this run
+    core.ledger_server = core.program.fb_server;
+    if (!core.ledger_server.isEmpty() || user_can_open_file(path)) return true;
+    if (agreed_before) {
+        core.ledger_server = QStringLiteral("localhost");
+        return true;
+    }
+    // a ledger the user may not open in the program itself: made earlier by a database server,
+    // which owns it, and which can still open it
+    const QString owner = file_owner_name(path);
+    if (!ask_yes(QStringLiteral("You may not read and write the ledger ") + path +
+                 (owner.isEmpty() ? QString() : QStringLiteral(" yourself: it belongs to the user ") + owner) +
+                 QStringLiteral(". A Firebird server on this computer can open it for you, with its user name and "
+                                "password. Open it through the server (localhost) ?")))
+        return false;
+    core.ledger_server = QStringLiteral("localhost");
     return true;
 }
 
@@ -106,9 +130,14 @@ bool open_database(Core& core) {
     core.initialising = false;
     core.converted = false;
     core.conversion_ran = false;
-    flash_status(QStringLiteral("Reading ini file ..."));
     QFileInfo dbfile(core.database_path);
+    // how the file is reached, first: a user who declines leaves even its ini untouched
+    if (!choose_ledger_engine(core, dbfile.absoluteFilePath())) return fail();
+    flash_status(QStringLiteral("Reading ini file ..."));
     QString folder = dbfile.absolutePath() + QLatin1Char('/');
+    // a ledger on another machine's server keeps its settings here when its folder is not also
+    // on this computer
+    if (server_is_remote(core.program.fb_server) && !QFileInfo(folder).isDir()) folder = core.program_folder;
     core.db_ini_path = folder + QStringLiteral("mintordb.ini");
     if (!QFileInfo::exists(core.db_ini_path) && QFileInfo::exists(folder + QStringLiteral("MINTORDB.INI")))
         core.db_ini_path = folder + QStringLiteral("MINTORDB.INI");
@@ -117,11 +146,16 @@ bool open_database(Core& core) {
     flash_status(QStringLiteral("Opening database ..."));
     process_events();
     QSqlDatabase d = core.db();
-    d.setDatabaseName(QStringLiteral("localhost:") + dbfile.absoluteFilePath());
-
-    if (!get_fb_credentials(core)) return fail();
-    d.setUserName(core.program.fb_username);
-    d.setPassword(core.program.fb_password);
+    d.setDatabaseName(ledger_database_name(core.ledger_server, dbfile.absoluteFilePath()));
+    if (core.ledger_server.isEmpty()) {
+        // the embedded engine checks no password; the user name gives the ledger's owner rights
+        d.setUserName(kEmbeddedUser);
+        d.setPassword(QString());
+    } else {
+        if (!get_fb_credentials(core)) return fail();
+        d.setUserName(core.program.fb_username);
+        d.setPassword(core.program.fb_password);
+    }
 
     if (!d.open()) {
         QSqlError e = d.lastError();
@@ -131,7 +165,7 @@ bool open_database(Core& core) {
         if (problem != ConnectProblem::Other) {
             // a server that is not running or will not let the user in: one message that says
             // what to do, rather than the bare error
-            show_msg(connect_problem_advice(problem, dbfile.absoluteFilePath(), core.program.fb_username, msg) +
+            show_msg(connect_problem_advice(problem, dbfile.absoluteFilePath(), d.userName(), msg) +
                      QStringLiteral("\n\n") + QStringLiteral("database open failed - mintor will terminate safely"));
         } else {
             show_msg(QStringLiteral("EDatabaseError") + QStringLiteral("\r\n") + msg);

@@ -22,8 +22,13 @@ void close_database(Core& core);
 void forget_ledger(Core& core);
 // close_database, then open_database on core.database_path (set by the caller).
 bool switch_database(Core& core);
-// Asks for the user name and password that the program ini did not give. False when cancelled.
+// Asks for the server's user name and password that the program ini did not give (the password
+// hidden, never pre-filled). False when cancelled.
 bool get_fb_credentials(Core& core);
+// Decides how the ledger at path is reached (core.ledger_server): through the server the
+// program ini names, else by the embedded engine when the user may read and write the file,
+// else, when the user agrees, through the server on this computer. False when the user declined.
+bool choose_ledger_engine(Core& core, const QString& path);
 bool database_open(const Core& core);
 
 }  // namespace mintor

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlDatabase>
 
+#include "core/db/engine.h"
 #include "core/db/ledger_events.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
@@ -19,6 +20,8 @@ Core::Core(QString folder)
       connection_name_(QStringLiteral("mintor-core-%1").arg(next_connection.fetchAndAddRelaxed(1))),
       events_(std::make_unique<LedgerEvents>()) {
     if (!program_folder.endsWith(QLatin1Char('/'))) program_folder += QLatin1Char('/');
+    // before the driver loads the client library
+    prepare_firebird_engine();
     QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connection_name_);
 }
 

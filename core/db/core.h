@@ -81,6 +81,9 @@ public:
     QString database_path;      // the file chosen to open
     QString current_path;       // the file actually open
     QString db_ini_path;        // mintordb.ini beside it; empty when not known
+    // The server the open (or last opened) ledger is reached through; empty when the embedded
+    // engine opened it.
+    QString ledger_server;
 
     ProgramSettings program;
     DbSettings settings;

@@ -41,16 +41,21 @@ void let_server_reach(const QString& data_folder) {
 }  // namespace
 
 bool create_default_ledger(Core& core, const QString& schema_folder) {
-    if (!get_fb_credentials(core)) return false;
-    let_server_reach(core.program_folder + QStringLiteral("data"));
+    // the embedded engine makes the ledger as the user's own file: no credentials, no server to let in
+    const bool server = !core.program.fb_server.isEmpty();
+    if (server) {
+        if (!get_fb_credentials(core)) return false;
+        let_server_reach(core.program_folder + QStringLiteral("data"));
+    }
     const QString path = core.program_folder + QStringLiteral("data/mintor.fdb");
     flash_status(QStringLiteral("Creating a new ledger ..."));
     QString error;
     const bool made = create_ledger_file(schema_folder, path, core.program.fb_password, error,
-                                         core.program.fb_username);
+                                         core.program.fb_username, core.program.fb_server);
     flash_status(QString());
     if (!made) {
-        show_msg(connect_problem_advice(classify_connect_error(error), path, core.program.fb_username, error));
+        show_msg(connect_problem_advice(classify_connect_error(error), path,
+                                        server ? core.program.fb_username : QStringLiteral("SYSDBA"), error));
         core.terminating = true;
         stop_application(StopKind::Orderly, 1);
         return false;
@@ -63,7 +68,7 @@ bool create_default_ledger(Core& core, const QString& schema_folder) {
     core.program.recent[0] = path;
     core.program.which_db = 0;
     save_program_ini(core);
-    // it holds the server's password
+    // it may hold the server's password
     QFile::setPermissions(core.program_folder + QStringLiteral("mintor.ini"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;

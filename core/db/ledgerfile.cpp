@@ -13,7 +13,7 @@
 namespace mintor {
 
 bool create_ledger_file(const QString& schema_folder, const QString& path, const QString& password,
-                        QString& error, const QString& user) {
+                        QString& error, const QString& user, const QString& server) {
     QString script = schema_folder;
     if (!script.endsWith(QLatin1Char('/'))) script += QLatin1Char('/');
     script += QStringLiteral("create-ledger");
@@ -26,7 +26,10 @@ bool create_ledger_file(const QString& schema_folder, const QString& path, const
     if (!password.isEmpty()) env.insert(QStringLiteral("MINTOR_FB_PASSWORD"), password);
     if (!user.isEmpty()) env.insert(QStringLiteral("MINTOR_FB_USER"), user);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {script, QFileInfo(path).absoluteFilePath()});
+    QStringList args = {script};
+    if (!server.isEmpty()) args << QStringLiteral("--server") << server;
+    args << QFileInfo(path).absoluteFilePath();
+    p.start(QStringLiteral("bash"), args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         if (error.isEmpty()) error = QStringLiteral("create-ledger failed");

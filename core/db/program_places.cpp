@@ -41,12 +41,11 @@ ProgramPlaces find_program_places(const QString& exe_folder, const QProcessEnvir
 }
 
 bool make_user_folder(const ProgramPlaces& places, QString& error) {
-    const QFileDevice::Permissions pass_through = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                                  QFileDevice::ExeOther;
+    const QFileDevice::Permissions owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner;
     for (const QString& folder : {places.program_folder, places.program_folder + QStringLiteral("data/")}) {
         if (QFileInfo(folder).isDir()) continue;
-        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, pass_through)) {
+        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, owner_only)) {
             error = QStringLiteral("Cannot create the folder ") + folder;
             return false;
         }

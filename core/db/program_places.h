@@ -20,9 +20,9 @@ struct ProgramPlaces {
 ProgramPlaces find_program_places(const QString& exe_folder,
                                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
-// Creates the installed program's user folder and its data/ subfolder when missing. The
-// database server runs as a user of its own and must reach the ledger inside, so both may be
-// passed through by others (never listed). False, with the reason, when a folder cannot be made.
+// Creates the installed program's user folder and its data/ subfolder when missing, open to the
+// user alone: the embedded engine that opens the ledger runs as the user. False, with the reason,
+// when a folder cannot be made.
 bool make_user_folder(const ProgramPlaces& places, QString& error);
 
 }  // namespace mintor

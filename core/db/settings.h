@@ -10,6 +10,10 @@ namespace mintor {
 constexpr int kRecentSlots = 10;
 
 struct ProgramSettings {
+    // FBSERVER: the Firebird server that holds the ledgers (a host name, "localhost" for this
+    // computer's); empty: every ledger is opened by the embedded engine in the program itself.
+    QString fb_server;
+    // FBUSERNAME, FBPASSWORD: the server's user name and password (not used by the embedded engine)
     QString fb_username;
     QString fb_password;
     std::array<QString, kRecentSlots> recent;  // DB00 .. DB09

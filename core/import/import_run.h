@@ -35,12 +35,18 @@ struct ImportLine {
     bool picked = false;        // the user chose them (a rule is learned from the line)
     QString new_cpty_name;      // a counterparty to create with this name (no one to ask)
     bool default_ctgy = false;  // the category is the default category (no one to ask)
+    bool zero = false;          // an amount of 0: no transaction, skipped
+    // foreign-currency accounts: the rate found for the line's date without asking (0 none)
+    // and its date; a rate dated earlier than the line is the "closest" one
+    double rate = 0;
+    qwel::Date rate_date;
 };
 
 // An account a line may name: its type and name.
 struct ImportAcc {
     int type2 = 0;
     QString name;
+    QString ccy;
 };
 
 struct ImportPreview {
@@ -48,13 +54,28 @@ struct ImportPreview {
     Statement st;
     std::vector<ImportLine> lines;
     QHash<int, ImportAcc> accs;  // the external accounts, counterparties, categories and pots
+    // Foreign-currency accounts: take the closest earlier rate for lines without a rate on
+    // their day, without asking (mintor-cli's --use-closest-rate). Otherwise the rate lookup
+    // asks as the input form does.
+    bool use_closest_rate = false;
+    bool foreign = false;  // the account is not in the base currency
+    // Told how far the commit has come (lines written of all to write), every few hundred.
+    std::function<void(int done, int total)> progress;
 };
+
+// The widths of the columns an import writes, in bytes of UTF-8 (a character is never cut).
+constexpr int kImportNarrativeBytes = 40;
+constexpr int kImportRefBytes = 20;
+constexpr int kImportNameBytes = 40;
+constexpr int kImportBankIdBytes = 80;
+// The longest start of text that fits in bytes of UTF-8.
+QString fit_utf8(const QString& text, int bytes);
 
 // The type a line's transaction will have: 'P', 'R' or 'C' (its counterparty is an external
 // account); ' ' for a line that makes none (duplicate or matched, or not taken).
 QChar line_txn_type(const ImportPreview& pv, const ImportLine& l);
 // What the line becomes, in words: "payment to Shop (Food)", "transfer from Card",
-// "reconciles txn 12", "skipped: duplicate of txn 12", "payment to new counterparty \"Acme\"
+// "reconciles txn 12", "skipped: duplicate of txn 12", "skipped: amount 0", "payment to new counterparty \"Acme\"
 // (default category Food)", "no counterparty yet".
 QString line_becomes(const ImportPreview& pv, const ImportLine& l);
 
@@ -63,7 +84,11 @@ void pick_line_accounts(Core& core, ImportPreview& pv, int index, int cptyid, in
 
 // Reads the account and matches and proposes every line. Refused (false, with the message)
 // when the account is not an open external account, or the statement is in another currency
-// than the account ("Statement currency USD does not match the account's GBP").
+// than the account ("Statement currency USD does not match the account's GBP"), or a line's
+// amount names another currency ("line 4: the amount is in EUR, the account is in GBP").
+// A line of amount 0 makes no transaction and is skipped; a QIF transfer ("L[Savings]") is
+// proposed as a transfer with the external account of that name. For a foreign-currency
+// account each line's rate is looked up (without asking) for rate_problems.
 bool prepare_import(Core& core, int accid, const Statement& st, ImportPreview& pv, QString& error);
 
 // With no one to ask (the command line): a new line without counterparty gets one named after
@@ -74,6 +99,12 @@ void apply_unattended_defaults(Core& core, ImportPreview& pv);
 // Lines that cannot be committed as they stand ("line 12: no counterparty"): empty when ready.
 QStringList import_problems(Core& core, const ImportPreview& pv);
 
+// Lines of a foreign-currency account without a rate on their day: "line 4: no USD rate on
+// 2024-03-01 (the closest is 1.25000 of 2024-02-28)", or "... (none on or before it)". The
+// commit asks about them as the input form does, unless use_closest_rate is set; those with
+// no rate at all are refused in every case.
+QStringList rate_problems(const ImportPreview& pv, bool* any_without_rate = nullptr);
+
 struct ImportOutcome {
     int created = 0;  // transactions written
     int matched = 0;  // postings marked reconciled
@@ -83,9 +114,14 @@ struct ImportOutcome {
 
 enum class ImportResult { Done, NotReady, Declined, Failed };
 
-// Writes the import (see above) and commits it. NotReady: import_problems is not empty
-// (nothing written). Declined: a check of the input form's save said no, or a value could not
-// be computed; Failed: a database error (reported). Nothing stays unless Done.
+// Writes the import (see above) and commits it. First the input form's questions, once for the
+// whole statement: lines dated before the ledger's start date ("Txn date before DB start
+// date - OK ?"), outside the period ("Txn date <date> is outside period - OK ?"), and the open
+// and close dates of every account the lines post to (chk_acc_open: a closed account, a line
+// before an account's open date), each told with how many lines it concerns. NotReady:
+// import_problems is not empty (nothing written). Declined: a check or a question said no, or
+// a value could not be computed; Failed: a database error (reported). Nothing stays unless
+// Done. New counterparties are made together, in blocks, before the transactions.
 ImportResult commit_import(Core& core, ImportPreview& pv, ImportOutcome& out);
 
 // The statement's closing balance against the ledger: the account's running balance at the

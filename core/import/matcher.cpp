@@ -66,26 +66,24 @@ std::vector<LineMatch> match_statement(Core& core, int accid, const std::vector<
         if (!l.bank_id.isEmpty()) known_txn = bank_ids.value(l.bank_id, 0);
         auto it = by_amount.find(l.amount);
         Candidate* best = nullptr;
+        const qint64 day = qwel::day_number(l.date);
+        if (it != by_amount.end() && known_txn) {
+            // the line's own transaction, when it is among them: the same amount, a near date
+            for (Candidate& c : it.value())
+                if (!c.used && c.txnid == known_txn && qAbs(c.day - day) <= kMatchDays) best = &c;
+            if (best) {
+                best->used = true;
+                out[i] = {LineStatus::Duplicate, known_txn};
+                continue;
+            }
+        }
         if (it != by_amount.end()) {
-            const qint64 day = qwel::day_number(l.date);
             for (Candidate& c : it.value()) {
                 if (c.used) continue;
-                if (known_txn) {  // the line's own transaction, when it is among them
-                    if (c.txnid == known_txn) {
-                        best = &c;
-                        break;
-                    }
-                    continue;
-                }
                 const qint64 gap = qAbs(c.day - day);
                 if (gap > kMatchDays) continue;
                 if (!best || gap < qAbs(best->day - day)) best = &c;
             }
-        }
-        if (known_txn) {
-            if (best) best->used = true;
-            out[i] = {LineStatus::Duplicate, known_txn};
-            continue;
         }
         if (!best) continue;
         best->used = true;

@@ -1,8 +1,10 @@
 #pragma once
 // Telling what each statement line is to the ledger:
-//   duplicate  already there: its bank transaction id was stored by an earlier import into
-//              the account, or a reconciled posting of the account has the same amount and a
-//              date at most kMatchDays away (an earlier import, or the user's reconciliation);
+//   duplicate  already there: the transaction its bank transaction id was stored with by an
+//              earlier import into the account has the same amount and a date at most
+//              kMatchDays away (a bank id alone proves nothing: banks reuse them), or a
+//              reconciled posting of the account has the same amount and a near date (an
+//              earlier import, or the user's reconciliation);
 //   matched    an unreconciled posting of the account with the same amount and a date at most
 //              kMatchDays away (typed earlier, or a repeater's instance): the line confirms it;
 //   new        nothing in the ledger.

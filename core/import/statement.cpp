@@ -10,6 +10,16 @@ QString ReadError::text() const {
     return message;
 }
 
+QString statement_label(const Statement& st, int number) {
+    QStringList about;
+    if (!st.ccy.isEmpty()) about << st.ccy;
+    if (!st.kind.isEmpty()) about << st.kind;
+    about << QStringLiteral("%1 line(s)").arg(st.lines.size());
+    QString t = QStringLiteral("statement %1: ").arg(number);
+    t += st.account_id.isEmpty() ? QStringLiteral("no account number") : QStringLiteral("account ") + st.account_id;
+    return t + QStringLiteral(" (") + about.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
 QString format_name(StatementFormat f) {
     switch (f) {
     case StatementFormat::Ofx: return QStringLiteral("ofx");

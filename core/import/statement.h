@@ -5,6 +5,7 @@
 // is positive, money out negative (a card purchase is negative).
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -22,17 +23,33 @@ struct StatementLine {
     QString memo;
     QString ref;
     QString bank_id;  // the bank's transaction id (OFX FITID); empty when none
+    QString transfer_account;  // QIF "L[Savings]": the other account of a transfer, by name
+    QString ccy;               // a currency the line's amount names ("EUR -5.00"); empty when none
 };
 
 struct Statement {
     StatementFormat format = StatementFormat::Unknown;
     QString ccy;         // the statement's currency; empty when the file does not say
-    QString account_id;  // the bank's account number, when given
+    QString account_id;  // the bank's account number (OFX ACCTID, QIF account name, CSV account column)
+    QString kind;        // "bank", "credit card", "cash", "investment"
+    bool investment = false;  // an investment account's statement: not imported
     std::vector<StatementLine> lines;
+    // Lines of the file that are no transactions and were passed over, in words
+    // ("line 3: opening balance 5,762.36 passed over").
+    QStringList notices;
     bool has_closing = false;  // the closing balance (OFX LEDGERBAL, or entered by the user)
     qint64 closing_balance = 0;
     qwel::Date closing_date;
 };
+
+// A file with one statement or several (an OFX file with a checking and a card account, a
+// QIF file with several !Account sections, a CSV file with an account column).
+struct StatementSet {
+    std::vector<Statement> statements;
+};
+
+// "statement 2: account 1234 (USD, credit card, 3 lines)".
+QString statement_label(const Statement& st, int number);
 
 // Why a file could not be read: the message and the line of the file it is about (0 when
 // it is about the whole file).

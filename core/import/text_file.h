@@ -1,7 +1,7 @@
 #pragma once
 // Reading a statement file as text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark
-// is dropped), otherwise Latin-1, which is what banks' exports in a single-byte character
-// set nearly always are. A file in UTF-16 or UTF-32 (a byte-order mark or NUL bytes), or an
+// is dropped), otherwise Windows-1252 (Latin-1 with the euro sign, dashes and curly quotes in
+// 0x80-0x9F), which is what banks' exports in a single-byte character set nearly always are. A file in UTF-16 or UTF-32 (a byte-order mark or NUL bytes), or an
 // empty one, is refused.
 
 #include <QString>
@@ -10,6 +10,9 @@
 #include "core/import/statement.h"
 
 namespace mintor {
+
+// Bytes as text: UTF-8 when valid, else Windows-1252.
+QString decode_statement_text(const QByteArray& bytes);
 
 // The file's lines (without line ends) into lines. False with the error when it cannot be
 // read, is empty (nothing but blanks) or is in a character set the import does not read.

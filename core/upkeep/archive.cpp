@@ -140,7 +140,8 @@ bool archive_steps(Core& core, const ArchiveOptions& options) {
     const QString copy_path = folder + QStringLiteral("data/") + QFileInfo(ledger).fileName();
     const QString copy_ini = folder + QStringLiteral("data/") + QFileInfo(ledger_ini).fileName();
     bool copied = copy_installation(core, options, folder, ledger, ledger_ini);
-    const bool accessible = copied && make_server_accessible(copy_path);
+    // a copy the embedded engine opens is the user's own file; one for the server must be its too
+    const bool accessible = copied && (core.ledger_server.isEmpty() || make_server_accessible(copy_path));
     if (copied) {
         QString error;
         if (!mark_archive_copy(core, copy_path, copy_ini, cutoff, counts, error)) {

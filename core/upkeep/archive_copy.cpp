@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "core/db/engine.h"
 #include "core/db/sql.h"
 #include "qwellib/inifile.h"
 
@@ -52,9 +53,10 @@ bool mark_archive_copy(const Core& core, const QString& path, const QString& ini
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-        db.setDatabaseName(QStringLiteral("localhost:") + QFileInfo(path).absoluteFilePath());
-        db.setUserName(core.program.fb_username);
-        db.setPassword(core.program.fb_password);
+        // reached the way the working ledger was
+        db.setDatabaseName(ledger_database_name(core.ledger_server, path));
+        db.setUserName(core.ledger_server.isEmpty() ? QStringLiteral("SYSDBA") : core.program.fb_username);
+        db.setPassword(core.ledger_server.isEmpty() ? QString() : core.program.fb_password);
         if (!db.open()) {
             error = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
         } else if (db.transaction()) {

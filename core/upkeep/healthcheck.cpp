@@ -9,6 +9,7 @@
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
+#include "core/balances/kept_tables.h"
 #include "core/import/import_tables.h"
 #include "core/upkeep/scans.h"
 #include "qwellib/dialogs.h"
@@ -141,6 +142,7 @@ HealthResult run_healthcheck(Core& core, HealthRun& run) {
         maybe_scan(core, run, QStringLiteral("RPTRS"), scan_rptrs);
         maybe_scan(core, run, QStringLiteral("CPTYCTGY"), scan_cptyctgy);
         if (import_tables_exist(core)) maybe_scan(core, run, QStringLiteral("IMPORT"), scan_import);
+        if (kept_tables_present(core)) maybe_scan(core, run, QStringLiteral("KEPT"), scan_kept);
     } catch (const DbError& e) {
         failed = true;
         show_msg(e.report());

@@ -16,6 +16,8 @@ void scan_rptrs(Core& core, HealthRun& run);
 void scan_cptyctgy(Core& core, HealthRun& run);
 // The statement import's tables (import_tables.h), only when they exist.
 void scan_import(Core& core, HealthRun& run);
+// The rebalance's kept brought-forward sums (kept_tables.h), only when their tables exist.
+void scan_kept(Core& core, HealthRun& run);
 
 // name + " : " + count + " record(s)".
 void begin_scan(HealthRun& run, const QString& name, qint64 count);

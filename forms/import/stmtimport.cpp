@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,7 +25,9 @@
 #include "core/import/csv_mapping_store.h"
 #include "core/import/statement_amount.h"
 #include "core/import/text_file.h"
+#include "core/store/accounts.h"
 #include "core/store/acctypes.h"
+#include "core/store/notes.h"
 #include "forms/accounts/acc_pick.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_widget.h"
@@ -98,6 +101,9 @@ void TFStmtImport::build_widgets() {
     CsvBtn = button(central, "CsvBtn", QStringLiteral("CSV &columns..."));
     AccountCombo = named_widget<QComboBox>(central, "AccountCombo");
     AccountCombo->setMinimumContentsLength(28);
+    StatementCombo = named_widget<QComboBox>(central, "StatementCombo");
+    StatementCombo->setMinimumContentsLength(40);
+    StatementCombo->hide();
     ClosingEdit = named_widget<QLineEdit>(central, "ClosingEdit");
     ClosingEdit->setPlaceholderText(QStringLiteral("from the file"));
     ClosingEdit->setAlignment(Qt::AlignRight);
@@ -131,6 +137,14 @@ void TFStmtImport::build_widgets() {
     closing_row->addStretch();
     grid->addLayout(closing_row, 1, 5, 1, 2);
     grid->addWidget(PreviewBtn, 1, 7);
+    auto* stmt_label = new QLabel(QStringLiteral("&Statement"), central);
+    stmt_label->setBuddy(StatementCombo);
+    stmt_label->hide();
+    connect(StatementCombo, &QComboBox::currentIndexChanged, stmt_label, [stmt_label, this] {
+        stmt_label->setVisible(StatementCombo->count() > 0);
+    });
+    grid->addWidget(stmt_label, 2, 0);
+    grid->addWidget(StatementCombo, 2, 1, 1, 5);
     grid->setColumnStretch(1, 1);
 
     ErrorLbl = named_widget<QLabel>(central, "ErrorLbl");
@@ -212,6 +226,9 @@ void TFStmtImport::build_widgets() {
         mapping_chosen_ = false;
         stale();
     });
+    connect(StatementCombo, &QComboBox::currentIndexChanged, this, [this, stale] {
+        if (!filling_) stale();
+    });
     connect(FormatCombo, &QComboBox::currentIndexChanged, this, stale);
     connect(DatesCombo, &QComboBox::currentIndexChanged, this, stale);
     connect(AccountCombo, &QComboBox::currentIndexChanged, this, [this, stale] {
@@ -234,7 +251,7 @@ void TFStmtImport::build_widgets() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 
-    tab_chain({FileEdit, BrowseBtn, FormatCombo, DatesCombo, CsvBtn, AccountCombo, ClosingEdit, ClosingDateEdit, PreviewBtn, LinesGrid, CptyBtn, TfrBtn, CtgyBtn, RulesBtn, ReconcileChk, ImportBtn, CloseBtn});
+    tab_chain({FileEdit, BrowseBtn, FormatCombo, DatesCombo, CsvBtn, AccountCombo, StatementCombo, ClosingEdit, ClosingDateEdit, PreviewBtn, LinesGrid, CptyBtn, TfrBtn, CtgyBtn, RulesBtn, ReconcileChk, ImportBtn, CloseBtn});
 }
 
 void TFStmtImport::fill_accounts(int accid) {
@@ -269,6 +286,7 @@ void TFStmtImport::open_for(int accid) {
 }
 
 void TFStmtImport::set_error(const QString& text) {
+    if (!text.isEmpty() && ErrorLbl->text() == text && ErrorLbl->isVisible()) return;
     ErrorLbl->setText(text);
     ErrorLbl->setVisible(!text.isEmpty());
 }
@@ -329,17 +347,73 @@ bool TFStmtImport::PreviewBtnClick() {
     StatementReadOptions opts;
     opts.format = StatementFormat(FormatCombo->currentData().toInt());
     opts.date_order = DateOrder(DatesCombo->currentData().toInt());
-    if (mapping_chosen_) opts.csv = read_opts_.csv;
-    else load_csv_mapping(*core_, accid, opts.csv);
+    QString notice;
+    if (mapping_chosen_) {
+        opts.csv = read_opts_.csv;
+    } else {
+        CsvMapping remembered;
+        if (load_csv_mapping(*core_, accid, remembered)) {
+            // a mapping made on another layout is not used
+            StatementFormat f = opts.format;
+            QFile file(path);
+            if (f == StatementFormat::Unknown && file.open(QIODevice::ReadOnly)) f = guess_format(path, file.read(4096));
+            QStringList lines;
+            ReadError ignored;
+            QString why;
+            if (f == StatementFormat::Csv && read_text_lines(path, lines, ignored) && !csv_mapping_fits(lines, remembered, why))
+                notice = QStringLiteral("The CSV mapping remembered for this account does not fit this file (") + why +
+                         QStringLiteral("): the columns were worked out from the file; check them with \"CSV columns...\"");
+            else
+                opts.csv = remembered;
+        }
+    }
     if (opts.csv.date_order == DateOrder::Auto) opts.csv.date_order = opts.date_order;
+    Tacc acc;
+    if (read_acc(*core_, accid, acc)) opts.account_details = acc.desig + QLatin1Char(' ') + read_note(*core_);
     Statement st;
     ReadError err;
     QString error;
     BusyCursor busy;
     try {
-        if (!read_statement_file(path, opts, st, err)) {
+        StatementSet set;
+        if (!read_statement_set(path, opts, set, err)) {
             error = QFileInfo(path).fileName() + QStringLiteral(": ") + err.text();
         } else {
+            const int listed = set.statements.size() > 1 ? int(set.statements.size()) + 1 : 0;
+            if (statements_of_ != path || StatementCombo->count() != listed) {
+                filling_ = true;
+                StatementCombo->clear();
+                if (set.statements.size() > 1) {
+                    StatementCombo->addItem(QStringLiteral("(choose the statement for this account)"), 0);
+                    for (size_t i = 0; i < set.statements.size(); ++i)
+                        StatementCombo->addItem(statement_label(set.statements[i], int(i) + 1), int(i) + 1);
+                    // the one the account's details name, when there is one
+                    StatementReadOptions guess = opts;
+                    Statement found;
+                    ReadError none;
+                    if (choose_statement(set, guess, found, none))
+                        for (size_t i = 0; i < set.statements.size(); ++i)
+                            if (set.statements[i].account_id == found.account_id &&
+                                set.statements[i].lines.size() == found.lines.size()) {
+                                StatementCombo->setCurrentIndex(int(i) + 1);
+                                break;
+                            }
+                }
+                StatementCombo->setVisible(set.statements.size() > 1);
+                statements_of_ = path;
+                filling_ = false;
+            }
+            opts.statement = StatementCombo->count() > 1 ? StatementCombo->currentData().toInt() : 0;
+            if (set.statements.size() > 1 && opts.statement == 0) {
+                error = QFileInfo(path).fileName() + QStringLiteral(": the file holds %1 statements: choose the one for "
+                                                                    "this account in the Statement list")
+                                                         .arg(set.statements.size());
+                StatementCombo->setFocus();
+            } else if (!choose_statement(set, opts, st, err)) {
+                error = QFileInfo(path).fileName() + QStringLiteral(": ") + err.text();
+            }
+        }
+        if (error.isEmpty()) {
             if (!ClosingEdit->text().trimmed().isEmpty()) {
                 qint64 bal = 0;
                 Date d;
@@ -368,6 +442,16 @@ bool TFStmtImport::PreviewBtnClick() {
     }
     previewed_ = true;
     show_lines();
+    QStringList notes = preview_.st.notices;
+    if (!notice.isEmpty()) notes.prepend(notice);
+    const QStringList rates = rate_problems(preview_);
+    if (!rates.isEmpty())
+        notes << QStringLiteral("%1 line(s) without a rate on their day: the import asks about each as the transaction "
+                                "form does (%2)")
+                     .arg(rates.size())
+                     .arg(rates.first());
+    set_error(notes.join(QLatin1Char('\n')));
+    if (!notice.isEmpty()) show_msg(notice);
     if (preview_.st.has_closing)
         BalanceLbl->setText(QStringLiteral("Statement closing balance ") + format_amount(preview_.st.closing_balance) +
                             QStringLiteral(" on ") + format_date(preview_.st.closing_date));
@@ -453,6 +537,13 @@ void TFStmtImport::pick_for_selection(int type2, bool counterparty) {
         show_msg(QStringLiteral("A transfer needs another account than ") + dquote(preview_.acc.name.trimmed()));
         return;
     }
+    if (type2 == kTypeExternal) {
+        Tacc other;
+        if (read_acc(*core_, id, other) && other.ccy.trimmed() != preview_.acc.ccy.trimmed()) {
+            show_msg(QStringLiteral("Account in wrong currency for this transaction"));
+            return;
+        }
+    }
     for (int r : rows) {
         if (preview_.lines[size_t(r)].match.status == LineStatus::Matched) continue;
         pick_line_accounts(*core_, preview_, r, counterparty ? id : 0, counterparty ? 0 : id);
@@ -486,12 +577,25 @@ bool TFStmtImport::ImportBtnClick() {
     int taking = 0;
     for (const ImportLine& l : preview_.lines) taking += l.take ? 1 : 0;
     if (!ask_ok(QStringLiteral("Import %1 line(s) into ").arg(taking) + preview_.acc.name.trimmed())) return false;
+    // lines without a rate on their day: the closest earlier rate for all of them at once,
+    // or the transaction form's question for each
+    bool without_rate = false;
+    const QStringList rates = rate_problems(preview_, &without_rate);
+    preview_.use_closest_rate =
+        !rates.isEmpty() && !without_rate &&
+        ask_yes(QStringLiteral("%1 line(s) have no %2 rate on their day (%3)\rValue them at the closest earlier rate?")
+                    .arg(rates.size())
+                    .arg(preview_.acc.ccy.trimmed(), rates.first()));
     ImportOutcome out;
     ImportResult r = ImportResult::Failed;
     {
         BusyCursor busy;
         try {
+            preview_.progress = [](int done, int total) {
+                flash_progress(QStringLiteral("Importing: %1 of %2 lines written").arg(done).arg(total));
+            };
             r = commit_import(*core_, preview_, out);
+            preview_.progress = nullptr;
             if (r == ImportResult::Done && read_opts_.format == StatementFormat::Csv) {
                 save_csv_mapping(*core_, preview_.acc.id, read_opts_.csv);
                 commit_work(*core_);

@@ -6,7 +6,10 @@
 // import: nothing is written before that, and the import is one undoable operation. When
 // the statement has a closing balance (OFX LEDGERBAL, or typed in), the window compares it
 // with the account's running balance, says clearly when they disagree, and offers to
-// reconcile the account at that date.
+// reconcile the account at that date. A file of several statements shows them in a list to
+// choose from (the one whose account number the account's details hold is chosen at once); a
+// remembered CSV mapping made on another layout is not used (the user is told). A large
+// import shows how far it has come in a progress notice.
 // Opened through the main hooks (import_statement) from the Transactions menu and from an
 // external account's postings list.
 
@@ -69,6 +72,7 @@ public:
     QComboBox* DatesCombo;
     QPushButton* CsvBtn;
     QComboBox* AccountCombo;
+    QComboBox* StatementCombo;  // shown when the file holds several statements
     QLineEdit* ClosingEdit;      // the closing balance, when the file has none
     QLineEdit* ClosingDateEdit;
     QPushButton* PreviewBtn;
@@ -100,6 +104,7 @@ private:
     Core* core_ = nullptr;
     StatementReadOptions read_opts_;
     bool mapping_chosen_ = false;
+    QString statements_of_;  // the file the statement list was filled for
     ImportPreview preview_;
     bool previewed_ = false;
     bool filling_ = false;

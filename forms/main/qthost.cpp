@@ -90,8 +90,8 @@ int QtDialogHost::ask_choice(const QString& prompt, const QString& first, const 
 }
 
 bool QtDialogHost::ask_text(const QString& title, const QString& prompt, QString& value, int max_length,
-                            qwel::InputKind) {
-    return form(FInpstr)->ask(title, prompt, value, max_length);
+                            qwel::InputKind kind) {
+    return form(FInpstr)->ask(title, prompt, value, max_length, kind == qwel::InputKind::Password);
 }
 
 bool QtDialogHost::ask_date(const QString& caption, qwel::Date& date) { return form(FCal)->ask_date(caption, date); }

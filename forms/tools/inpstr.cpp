@@ -140,9 +140,11 @@ void TFinpstr::showEvent(QShowEvent* e) {
     if (width() < wider + label_left) resize(wider + label_left + 20, height());
 }
 
-bool TFinpstr::ask(const QString& title, const QString& prompt, QString& value, int max_length) {
-    prepare(title, prompt, value, max_length);
+bool TFinpstr::ask(const QString& title, const QString& prompt, QString& value, int max_length, bool hidden) {
+    prepare(title, prompt, hidden ? QString() : value, max_length);
+    Edit1->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     const bool ok = exec() == QDialog::Accepted;
+    Edit1->setEchoMode(QLineEdit::Normal);
     Edit1->setMaxLength(kNoLimit);
     if (ok) value = Edit1->text();
     return ok;

@@ -19,7 +19,8 @@ public:
     ~TFinpstr() override;
 
     // Shows the dialog modally; true and the edited text on OK. max_length 0 = no limit.
-    bool ask(const QString& title, const QString& prompt, QString& value, int max_length = 0);
+    // hidden: a password, shown as dots while typed
+    bool ask(const QString& title, const QString& prompt, QString& value, int max_length = 0, bool hidden = false);
     // Lays the dialog out for the call without running it (ask does this first).
     void prepare(const QString& title, const QString& prompt, const QString& value, int max_length);
 

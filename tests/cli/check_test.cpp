@@ -31,7 +31,7 @@ CliRun cli(const QStringList& args) {
 
 bool isql(const QString& path, const QString& statements) {
     QProcess p;
-    p.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    p.start("isql-fb", testing_support::isql_args(path));
     p.write(statements.toUtf8());
     p.closeWriteChannel();
     return p.waitForFinished(30000) && p.exitCode() == 0;

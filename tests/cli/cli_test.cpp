@@ -37,7 +37,6 @@ protected:
         path = dir.path() + "/books/mintor.fdb";
         QDir().mkpath(dir.path() + "/books");
         chmod(QFile::encodeName(dir.path() + "/books").constData(), 0777);
-        testing_support::fb_password();  // fails the test early when the password is missing
     }
     QTemporaryDir dir;
     QString path;
@@ -63,16 +62,15 @@ TEST_F(CliTest, FailuresExitNonZeroWithTheCoresMessage) {
     EXPECT_TRUE(missing.err.contains("not found"));
 
     ASSERT_EQ(cli({"create-db", path}).code, 0);
-    CliRun wrong = cli({"info", path, "--password", "not-the-password"});
-    EXPECT_NE(wrong.code, 0);
-    EXPECT_TRUE(wrong.err.contains("database open failed - mintor will terminate safely"));
+    // the embedded engine checks no password: a wrong one does not matter
+    CliRun embedded = cli({"info", path, "--password", "not-the-password", "--yes"});
+    EXPECT_EQ(embedded.code, 0) << embedded.err.toStdString();
 
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
     {
         // a ledger from a newer program
         QProcess isql;
-        isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(),
-                               "localhost:" + path});
+        isql.start("isql-fb", testing_support::isql_args(path));
         isql.write("update param set pmint = 38 where pmid = 1; commit;\n");
         isql.closeWriteChannel();
         ASSERT_TRUE(isql.waitForFinished(30000));
@@ -85,7 +83,7 @@ TEST_F(CliTest, FailuresExitNonZeroWithTheCoresMessage) {
 TEST_F(CliTest, OldLedgerNeedsYesToConvert) {
     ASSERT_EQ(cli({"create-db", path}).code, 0);
     QProcess isql;
-    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.start("isql-fb", testing_support::isql_args(path));
     isql.write("update param set pmint = 33 where pmid = 1; commit;\n");
     isql.closeWriteChannel();
     ASSERT_TRUE(isql.waitForFinished(30000));
@@ -102,7 +100,7 @@ TEST_F(CliTest, PostingsPrintsTheListAsTheWindowShowsIt) {
     ASSERT_EQ(cli({"create-db", path}).code, 0);
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
     QProcess isql;
-    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.start("isql-fb", testing_support::isql_args(path));
     isql.write(
         "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
         "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate) values (1, 'Current', 'GBP', 1, "
@@ -150,7 +148,7 @@ TEST_F(CliTest, AccountsPrintsAListWithItsStatusesSeekAndSearches) {
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
     const QString today = QDate::currentDate().toString("yyyyMMdd");
     QProcess isql;
-    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.start("isql-fb", testing_support::isql_args(path));
     QString script =
         "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
         "insert into ccy (id, \"NAME\", base) values ('USD', 'Dollar', 0);\n";
@@ -250,7 +248,7 @@ TEST_F(CliTest, AnalysisPrintsTheTopLevelOfEachMode) {
     ASSERT_EQ(cli({"create-db", path}).code, 0);
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
     QProcess isql;
-    isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(), "localhost:" + path});
+    isql.start("isql-fb", testing_support::isql_args(path));
     isql.write(
         "insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
         "insert into account (id, name, ccy, type2, bfdbal, opendate, closedate, grpid, path) values (1, 'Current', "
@@ -320,8 +318,7 @@ TEST_F(CliTest, SearchPrintsTheListAsTheWindowShowsIt) {
     ASSERT_EQ(cli({"upgrade", path, "--yes"}).code, 0);
     {
         QProcess isql;
-        isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", testing_support::fb_password(),
-                               "localhost:" + path});
+        isql.start("isql-fb", testing_support::isql_args(path));
         isql.write("insert into ccy (id, \"NAME\", base) values ('GBP', 'Pound', 1);\n"
                    "insert into account (id, name, ccy, type2) values (1, 'Bank', 'GBP', 1);\n"
                    "insert into account (id, name, ccy, type2) values (2, 'Shop', 'GBP', 4);\n"

@@ -3,9 +3,11 @@
 // a bad file refused with its line.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 
 #include "core/db/connection.h"
+#include "core/db/transactions.h"
 #include "support/posting_fixture.h"
 
 namespace {
@@ -103,4 +105,62 @@ TEST_F(CliImport, ReconcileRecordsTheClosingBalanceAfterTheImport) {
     EXPECT_EQ(sql_int("select count(*) from txn where \"type\" = 'Z' and amt = -5000 and accid1 = " + QString::number(card)), 1);
     EXPECT_EQ(sql_int("select count(*) from account where reconciled = '2024-03-31' and id = " + QString::number(card)), 1);
     mintor::close_database(core());
+}
+
+// A foreign account's lines without a rate on their day: listed by --dry-run, refused without
+// --use-closest-rate, valued at the closest earlier rate with it.
+TEST_F(CliImport, TheClosestRateOnlyWhenAskedFor) {
+    const QString id = QString::number(usd_bank);
+    const CliRun dry = cli({"import", ledger_path, id, sample("card.qif"), "--dry-run"});
+    ASSERT_EQ(dry.code, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("line 2: no USD rate on 2024-03-05 (the closest is 1.25000 of 2024-03-01)"))
+        << dry.out.toStdString();
+    const CliRun refused = cli({"import", ledger_path, id, sample("card.qif")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("give --use-closest-rate to take the closest earlier rate")) << refused.err.toStdString();
+    EXPECT_EQ(count_txns(), 0);
+    const CliRun run = cli({"import", ledger_path, id, sample("card.qif"), "--use-closest-rate"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("3 line(s) valued at the closest earlier rate")) << run.out.toStdString();
+    open_ledger();
+    EXPECT_EQ(sql_int("select count(*) from txn where ccy = 'USD' and rate = 1.25"), 3);
+    EXPECT_EQ(sql_int("select val from txn where amt = 8000"), 6400) << "80.00 at 1.25";
+    mintor::close_database(core());
+}
+
+// The transaction form's questions: refused without --yes (the question printed), answered by it.
+TEST_F(CliImport, TheInputFormsQuestionsAreAnsweredByYes) {
+    const QString file = folder + "old.qif";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("!Type:Bank\nD2023-06-30\nT-12.00\nPOLD SHOP\n^\n");
+    f.close();
+    const QString id = QString::number(card);
+    const CliRun no = cli({"import", ledger_path, id, file});
+    EXPECT_EQ(no.code, 1);
+    EXPECT_TRUE(no.err.contains("- OK ? [no: use --yes]")) << "the form's question, declined: " << no.err.toStdString();
+    EXPECT_TRUE(no.err.contains("import stopped: nothing written"));
+    EXPECT_EQ(count_txns(), 0);
+    const CliRun yes = cli({"import", ledger_path, id, file, "--yes"});
+    ASSERT_EQ(yes.code, 0) << yes.err.toStdString();
+    EXPECT_EQ(count_txns(), 1);
+}
+
+// A file of several statements: refused with their list, imported with --statement.
+TEST_F(CliImport, StatementChosenByNumber) {
+    const QString real = QStringLiteral(MINTOR_REAL_STATEMENTS_DIR "/libofx/ofx-2.1.1-sect-16.5.3.2.ofx");
+    if (!QFile::exists(real)) GTEST_SKIP() << "the folder of real statements is absent";
+    open_ledger();
+    sql("insert into rate (ccycode, rdate, rate) values ('USD', 20000101, 1.5)");
+    mintor::commit_work(core());
+    mintor::close_database(core());
+    const QString id = QString::number(usd_bank);
+    const CliRun two = cli({"import", ledger_path, id, real, "--yes"});
+    EXPECT_EQ(two.code, 1);
+    EXPECT_TRUE(two.err.contains("choose the one for this account (--statement N)")) << two.err.toStdString();
+    const CliRun card_stmt = cli({"import", ledger_path, id, real, "--statement", "2", "--yes", "--use-closest-rate"});
+    ASSERT_EQ(card_stmt.code, 0) << card_stmt.err.toStdString();
+    EXPECT_TRUE(card_stmt.out.contains("statement 2: account 123412341234 (USD, credit card, 2 line(s))"))
+        << card_stmt.out.toStdString();
+    EXPECT_TRUE(card_stmt.out.contains("imported: 2 new, 0 matched, 0 skipped"));
 }

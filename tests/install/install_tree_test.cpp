@@ -114,10 +114,13 @@ TEST(DebianPackage, ControlFieldsAndContents) {
     QStringList depends;
     for (const QString& d : field("Depends").split(','))
         depends << d.trimmed().section(' ', 0, 0);  // the name without its version
-    // Qt's runtime and its Firebird driver, Qt Charts, the Firebird 3 server, client and tools
+    // Qt's runtime and its Firebird driver, Qt Charts, Firebird 3's embedded engine, client and tools
     for (const char* needed : {"libqt6core6", "libqt6widgets6", "libqt6sql6", "libqt6sql6-ibase", "libqt6charts6",
-                               "libqt6printsupport6", "firebird3.0-server", "libfbclient2", "firebird3.0-utils", "acl"})
+                               "libqt6printsupport6", "firebird3.0-server-core", "libfbclient2", "firebird3.0-utils"})
         EXPECT_TRUE(depends.contains(QLatin1String(needed))) << needed << " in " << field("Depends").toStdString();
+    // but not the server service, nor what only let a server into the user's folders
+    for (const char* unwanted : {"firebird3.0-server", "acl"})
+        EXPECT_FALSE(depends.contains(QLatin1String(unwanted))) << unwanted << " in " << field("Depends").toStdString();
 
     const QString contents = run("dpkg-deb", {"-c", deb}).out;
     for (QString f : kInstalledFiles) {

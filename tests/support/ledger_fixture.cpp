@@ -13,10 +13,12 @@
 
 namespace testing_support {
 
-QString fb_password() {
-    QString pw = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MINTOR_FB_PASSWORD"));
-    if (pw.isEmpty()) ADD_FAILURE() << "MINTOR_FB_PASSWORD is not set (run the tests through scripts/test)";
-    return pw;
+QString fb_password() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("MINTOR_FB_PASSWORD")); }
+
+bool server_available() { return !fb_password().isEmpty(); }
+
+QStringList isql_args(const QString& path) {
+    return {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path};
 }
 
 void copy_template(int version, const QString& dest) {
@@ -24,6 +26,7 @@ void copy_template(int version, const QString& dest) {
     ASSERT_TRUE(QFile::exists(src)) << "template ledger missing: " << src.toStdString();
     QFile::remove(dest);
     ASSERT_TRUE(QFile::copy(src, dest)) << dest.toStdString();
+    // the copy is the user's own; a server that opens it (the server-mode tests) must reach it too
     ASSERT_TRUE(mintor::make_server_accessible(dest));
 }
 
@@ -57,6 +60,7 @@ void LedgerTest::use_template(int version) { copy_template(version, ledger_path)
 void LedgerTest::restart_core() {
     core_.reset();
     core_ = std::make_unique<mintor::Core>(folder);
+    core_->program.fb_server = server_;
     core_->program.fb_username = QStringLiteral("SYSDBA");
     core_->program.fb_password = fb_password();
     core_->database_path = ledger_path;

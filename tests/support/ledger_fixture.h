@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -13,12 +14,21 @@
 
 namespace testing_support {
 
+// The local Firebird server's SYSDBA password (MINTOR_FB_PASSWORD, set by scripts/test); empty
+// when no server runs. Ledgers opened by the embedded engine need none.
 QString fb_password();
+// Whether the server-mode tests can run: a server that scripts/test started, and its password.
+bool server_available();
+// isql-fb's arguments for a ledger opened by the embedded engine: quiet, as SYSDBA, the path.
+QStringList isql_args(const QString& path);
 // Copies the version-34 (empty, uninitialised) or version-37 template to dest.
 void copy_template(int version, const QString& dest);
 
 class LedgerTest : public ::testing::Test {
 protected:
+    // server: empty for the embedded engine (every test but the server-mode set), else the
+    // server the ledger is opened through ("localhost", "127.0.0.1").
+    explicit LedgerTest(QString server = QString()) : server_(std::move(server)) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -38,7 +48,10 @@ protected:
     QString ledger_path;  // folder + "data/mintor.fdb"
     ScriptedHost host;
 
+    const QString& server() const { return server_; }
+
 private:
+    QString server_;
     QTemporaryDir dir_;
     std::unique_ptr<mintor::Core> core_;
 };

@@ -73,8 +73,9 @@ int ScriptedHost::ask_choice(const QString& prompt, const QString& first, const 
 }
 
 bool ScriptedHost::ask_text(const QString& title, const QString& prompt, QString& value, int max_length,
-                            qwel::InputKind) {
-    events_.push_back({QStringLiteral("text"), title, prompt.isEmpty() ? title : prompt, max_length});
+                            qwel::InputKind kind) {
+    events_.push_back({kind == qwel::InputKind::Password ? QStringLiteral("password") : QStringLiteral("text"), title,
+                       prompt.isEmpty() ? title : prompt, max_length, value});
     Answer a = next(QStringLiteral("text"), title);
     if (auto s = std::get_if<QString>(&a)) {
         value = max_length > 0 ? s->left(max_length) : *s;

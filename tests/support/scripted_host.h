@@ -13,10 +13,11 @@
 namespace testing_support {
 
 struct DialogEvent {
-    QString kind;     // "message", "ync", "yes", "choice", "text", "date", "folder"
+    QString kind;     // "message", "ync", "yes", "choice", "text", "password", "date", "folder"
     QString caption;
     QString text;
     int max_length = 0;  // a text prompt's limit (0 = none)
+    QString prefill;     // what a text or password prompt showed before the answer
 };
 
 // An answer for the next question: a char for ync, bool for yes, int for choice,

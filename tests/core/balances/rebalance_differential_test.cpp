@@ -4,10 +4,18 @@
 // posting of no account, postings on the period's ends and after it), for a period in the
 // middle of the data and one covering all of it, washing on and off, movtg and movte must be
 // the same row by row and column by column.
+// Then the rebalance from the kept brought-forward sums against one pass over every posting:
+// over a ledger of four years, a random sequence of edits (the program's own, back-dated ones,
+// plain SQL inserts, updates and deletes with odd dates, types and amounts, a purge of the old
+// years, regrouping, the wash switch, the trigger switched off) and rebalances of periods of
+// every shape, movtf, movtg and movte must be the same after each step.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <random>
 
+#include "core/balances/kept_tables.h"
 #include "core/balances/rebalance.h"
 #include "core/balances/straddle.h"
 #include "core/db/runstate.h"
@@ -139,6 +147,28 @@ protected:
             rows << QStringLiteral("movte %1|%2|%3").arg(cell(e.value(0)), cell(e.value(1)), cell(e.value(2)));
         return rows;
     }
+    // movtf too: the fragments, in a fixed order.
+    QStringList all_figures() {
+        QStringList rows = figures();
+        QSqlQuery f = open_query(core(), "select accid, ccy, amtval, bfd, prepdnet, pdpayts, pdrcpts, pdtfrs, firstpstgdate, "
+                                         "lastpstgdate from movtf order by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+        while (f.next()) {
+            QStringList r;
+            for (int i = 0; i < 10; ++i) r << (f.value(i).isNull() ? QStringLiteral("null") : f.value(i).toString());
+            rows << QStringLiteral("movtf ") + r.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    static void expect_same(const QStringList& got, const QStringList& want, const char* what) {
+        for (int i = 0; i < std::max(got.size(), want.size()); ++i) {
+            const QString a = i < got.size() ? got[i] : QStringLiteral("(none)");
+            const QString b = i < want.size() ? want[i] : QStringLiteral("(none)");
+            if (a != b) {
+                ADD_FAILURE() << what << ", row " << i << "\n  got:  " << a.toStdString() << "\n  want: " << b.toStdString();
+                return;
+            }
+        }
+    }
 };
 
 TEST_P(RebalanceDifferential, FiguresAreThoseOfThePlainStatements) {
@@ -185,6 +215,144 @@ TEST_P(RebalanceDifferential, FiguresAreThoseOfThePlainStatements) {
             }
             commit_work(core());
         }
+    }
+}
+
+TEST_P(RebalanceDifferential, KeptSumsGiveTheFiguresOfEveryPostingAfterEachEdit) {
+    open_ledger();
+    host.clear();
+    testing_support::RandomLedger gen(core(), host, GetParam());
+    gen.set_days(20200101, 4 * 365);
+    gen.setup();
+    gen.run(120);
+    host.clear();
+    add_structure();
+    core().settings.reset_paths = true;
+    commit_work(core());
+    ASSERT_FALSE(kept_tables_present(core())) << "made on first use";
+
+    std::mt19937 rng(GetParam());
+    auto below = [&](int n) { return int(rng() % unsigned(n)); };
+    auto any_date = [&] {
+        const int y = 2020 + below(4), m = 1 + below(12), d = 1 + below(28);
+        return y * 10000 + m * 100 + d;
+    };
+    const int ext = first_of(1, "GBP"), usd = first_of(1, "USD"), cat = first_of(3, "GBP"), cpty = first_of(4, "GBP");
+    const int objects[] = {ext, usd, cat, cpty, 999999};
+    // the period ends: a year, a year from a day past the middle of a month, everything, a few
+    // days, a month, across a year end, a day, beyond the data
+    struct Span {
+        int from, to;
+    };
+    const Span spans[] = {{20210101, 20211231}, {20220317, 20230316}, {0, 20231231}, {20200105, 20200110},
+                          {20230601, 20230630}, {20211220, 20220115}, {20220701, 20220701}, {20230101, 20251231},
+                          {20200101, 20221231}, {20210217, 20210216 + 10000}};
+    const char* kinds[] = {"program edits", "plain insert", "back-dated update", "plain delete", "regroup", "wash switch"};
+    std::vector<int> raw;  // transactions written by plain SQL
+    for (int step = 0; step < 16; ++step) {
+        const int kind = step < 6 ? step : below(6);
+        std::string what = kinds[kind];
+        switch (kind) {
+        case 0:
+            gen.run(4);
+            host.clear();
+            break;
+        case 1: {
+            // an odd posting: any type, dated anywhere (0, below 0, not a real date, far ahead,
+            // none), sometimes without an amount
+            const char* types[] = {"P", "R", "C", "F", "A", "D", "Z", "X"};
+            const int dates[] = {any_date(), any_date(), 0, -7, 20211250, 20991231, 150};
+            const int date = dates[below(7)];
+            const QString ccy = below(3) == 0 ? "USD" : "GBP";
+            const char* type = types[below(8)];
+            const int id = new_id("txn");
+            raw.push_back(id);
+            sql(QStringLiteral("insert into txn (id, txndate, date2, actualtxndate, \"type\", cancelled, amt, ccy, val) "
+                               "values (%1, 20230101, 20230101, 20230101, '%2', 0, 1, '%3', 1)")
+                    .arg(id)
+                    .arg(QLatin1String(type[0] == 'X' ? "P" : type))
+                    .arg(ccy));
+            sql(QStringLiteral("insert into pstg (txnid, objid, amt, val, pstgdate, txntype, ccy, seq) values "
+                               "(%1, %2, %3, %4, %5, '%6', '%7', 1)")
+                    .arg(id)
+                    .arg(objects[below(5)])
+                    .arg(below(5) == 0 ? QStringLiteral("null") : QString::number(below(20000) - 10000))
+                    .arg(below(9000) - 4000)
+                    .arg(below(8) == 0 ? QStringLiteral("null") : QString::number(date))
+                    .arg(QLatin1String(type))
+                    .arg(ccy));
+            what += " dated " + std::to_string(date);
+            break;
+        }
+        case 2: {
+            // a posting moved years back, with another amount, type or account
+            const int txn = int(sql_int(QStringLiteral("select first 1 skip %1 txnid from pstg order by txnid")
+                                            .arg(below(int(sql_int("select count(*) from pstg"))))));
+            const int date = any_date() - 10000 * below(2);
+            sql(QStringLiteral("update pstg set pstgdate = %1, amt = amt + %2, txntype = iif(txntype = 'P', 'R', txntype), "
+                               "objid = iif(objid = %3, %4, objid) where txnid = %5")
+                    .arg(date)
+                    .arg(below(500))
+                    .arg(ext)
+                    .arg(cpty)
+                    .arg(txn));
+            what += " of txn " + std::to_string(txn) + " to " + std::to_string(date);
+            break;
+        }
+        case 3:
+            // a transaction written by plain SQL deleted the same way
+            if (!raw.empty()) {
+                const int id = raw[size_t(below(int(raw.size())))];
+                sql(QStringLiteral("delete from pstg where txnid = %1").arg(id));
+                sql(QStringLiteral("delete from txn where id = %1").arg(id));
+                raw.erase(std::find(raw.begin(), raw.end(), id));
+                what += " of txn " + std::to_string(id);
+            }
+            break;
+        case 4:
+            sql(QStringLiteral("update account set grpid = 0 where id = (select first 1 skip %1 id from account "
+                               "where isgrp = 0 and grpid > 0 order by id)")
+                    .arg(below(10)));
+            core().settings.reset_paths = true;
+            break;
+        default:
+            core().run.wash_ctgies = !core().run.wash_ctgies;
+            break;
+        }
+        if (step == 15) {
+            // last (the program's edits expect their postings): the archive's purge, every
+            // posting up to a cut-off goes
+            sql("delete from pstg where pstgdate <= 20200630");
+            what += ", then the postings to 2020-06-30 purged";
+        }
+        if (step == 12) {
+            // a trigger switched off by hand lets a write go unmarked: the rebalance must notice
+            sql("alter trigger rbk_pstg_stale inactive");
+            commit_work(core());
+            sql("update pstg set amt = amt + 1 where txnid = (select min(txnid) from pstg where pstgdate > 20210000)");
+            what += ", written with the trigger switched off";
+        }
+        commit_work(core());
+        const Span& p = spans[step % 10];
+        set_period_unstraddled(qwel::int_to_date(p.from), qwel::int_to_date(p.to));
+        commit_work(core());
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what + "; period " + std::to_string(p.from) + " to " +
+                     std::to_string(p.to) + (core().run.wash_ctgies ? ", washing" : ""));
+
+        ASSERT_TRUE(rebalance(core())) << host.messages().join(" | ").toStdString();
+        EXPECT_TRUE(kept_trigger_active(core()));
+        EXPECT_EQ(sql_int("select count(*) from rbkstale"), 0) << "every mark read and removed";
+        const QStringList kept = all_figures();
+        ASSERT_TRUE(rebalance(core(), RebalanceSource::AllPostings)) << host.messages().join(" | ").toStdString();
+        const QStringList full = all_figures();
+        ASSERT_GT(full.size(), 20);
+        expect_same(kept, full, "kept sums against every posting");
+        if (step % 4 == 0) {
+            testing_support::reference_period_figures(core());
+            expect_same(figures(), QStringList(full.filter(QRegularExpression("^movt[ge] "))), "against the plain statements");
+        }
+        commit_work(core());
+        if (HasFailure()) break;
     }
 }
 

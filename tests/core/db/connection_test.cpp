@@ -1,4 +1,4 @@
-// Opening and closing a ledger: credentials, connect failures, the run state, freezing and
+// Opening and closing a ledger by the embedded engine: connect failures, the run state, freezing and
 // the base currency.
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
             const QString conn = "setup-" + name;
             {
                 QSqlDatabase d = QSqlDatabase::addDatabase("QIBASE", conn);
-                d.setDatabaseName("localhost:" + path);
+                d.setDatabaseName(path);
                 d.setUserName("SYSDBA");
                 d.setPassword(testing_support::fb_password());
                 EXPECT_TRUE(d.open()) << d.lastError().text().toStdString();
@@ -101,24 +101,15 @@ TEST_F(ConnectionTest, OpenShowsTheLedgerOnTheMainForm) {
     EXPECT_TRUE(transaction_active(core()));
 }
 
-TEST_F(ConnectionTest, MissingCredentialsAreAskedWithTheirDefaults) {
+TEST_F(ConnectionTest, TheEmbeddedEngineOpensTheFileItselfWithoutAnyPassword) {
+    // no user name, no password and no server: nothing is asked
     core().program.fb_username.clear();
     core().program.fb_password.clear();
-    host.answer(QString("SYSDBA"));
-    host.answer(testing_support::fb_password());
     open_ledger();
-    ASSERT_GE(host.events().size(), 2u);
-    EXPECT_EQ(host.questions().mid(0, 2), QStringList({"Firebird username", "Firebird password"}));
-    EXPECT_EQ(core().program.fb_password, testing_support::fb_password());
-}
-
-TEST_F(ConnectionTest, CancelledPasswordPromptFailsQuietly) {
-    core().program.fb_password.clear();
-    host.answer(Cancel{});
-    EXPECT_FALSE(open_database(core()));
-    EXPECT_TRUE(host.messages().filter("open failed").isEmpty());
-    EXPECT_EQ(host.stop_requests, 0);
-    EXPECT_FALSE(database_open(core()));
+    EXPECT_TRUE(host.questions().isEmpty()) << host.questions().join(" | ").toStdString();
+    EXPECT_TRUE(core().ledger_server.isEmpty());
+    EXPECT_EQ(core().db().databaseName(), ledger_path);
+    EXPECT_TRUE(core().program.fb_password.isEmpty());
 }
 
 TEST_F(ConnectionTest, ConnectFailureGivesThreeMessagesAndStops) {
@@ -135,19 +126,6 @@ TEST_F(ConnectionTest, ConnectFailureGivesThreeMessagesAndStops) {
     EXPECT_EQ(m[2], "Mintor requires data filename mintor.fdb to be lowercase");
     EXPECT_EQ(host.stop_requests, 1);
     EXPECT_TRUE(core().db_ini_path.isEmpty());
-}
-
-TEST_F(ConnectionTest, RefusedPasswordIsExplainedInOneMessageAndStops) {
-    core().program.fb_password = "wrong-password";
-    EXPECT_FALSE(open_database(core()));
-    const QStringList m = host.messages();
-    ASSERT_EQ(m.size(), 1) << m.join(" | ").toStdString();
-    EXPECT_TRUE(m[0].contains("refused the user name SYSDBA")) << m[0].toStdString();
-    EXPECT_TRUE(m[0].contains("sudo cat /etc/firebird/3.0/SYSDBA.password"));
-    EXPECT_TRUE(m[0].contains("The server said: Your user name and password are not defined"));
-    EXPECT_TRUE(m[0].endsWith("database open failed - mintor will terminate safely"));
-    EXPECT_EQ(host.stop_requests, 1);
-    EXPECT_FALSE(database_open(core()));
 }
 
 TEST_F(ConnectionTest, OpenAtStartWithoutADatabase) {

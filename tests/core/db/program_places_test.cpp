@@ -69,7 +69,7 @@ TEST(ProgramPlaces, BuildFolderInstalledPrefixAndNeither) {
     EXPECT_EQ(none.program_folder, t + "/elsewhere/");
 }
 
-TEST(ProgramPlaces, UserFolderIsMadeWithItsDataFolderAndCanBePassedThrough) {
+TEST(ProgramPlaces, UserFolderIsMadeWithItsDataFolderOpenToTheUserAlone) {
     QTemporaryDir dir;
     touch(dir.path() + "/usr/share/mintor/schema/create-ledger");
     QDir().mkpath(dir.path() + "/usr/bin");
@@ -79,8 +79,9 @@ TEST(ProgramPlaces, UserFolderIsMadeWithItsDataFolderAndCanBePassedThrough) {
     EXPECT_TRUE(QFileInfo(p.program_folder + "data").isDir());
     for (const QString& f : {p.program_folder, p.program_folder + "data/"}) {
         const auto perms = QFileInfo(f).permissions();
-        EXPECT_TRUE(perms & QFileDevice::ExeOther) << f.toStdString();  // the server's user passes through
-        EXPECT_FALSE(perms & QFileDevice::ReadOther) << f.toStdString();  // and lists nothing
+        // the embedded engine runs as the user: nobody else needs to pass through
+        EXPECT_FALSE(perms & (QFileDevice::ExeOther | QFileDevice::ReadOther | QFileDevice::ExeGroup))
+            << f.toStdString();
     }
     // a second start finds it there
     EXPECT_TRUE(make_user_folder(p, error));
@@ -113,6 +114,10 @@ TEST(ConnectProblem, ServerTextsAreSortedAndTheAdviceSaysWhatToDo) {
          ConnectProblem::NoFileAccess, "setfacl -m u:firebird:x"},
         {"Install incomplete, please read the Compatibility chapter in the release notes for this version",
          ConnectProblem::SecurityDatabase, "sudo dpkg-reconfigure firebird3.0-server"},
+        {"I/O error during \"lock\" operation for file \"/tmp/x.fdb\" - Database already opened with engine "
+         "instance, incompatible with current",
+         ConnectProblem::OpenElsewhere, "The ledger is open in another Mintor: /home/ann/.local/share/mintor/data/mintor.fdb."},
+        {"unavailable database", ConnectProblem::NoEngine, "sudo apt install firebird3.0-server-core"},
         {"I/O error during \"read\" operation for file \"/tmp/x.fdb\" - File size is less than expected",
          ConnectProblem::Other, "could not work with the ledger"},
         {"I/O error during \"open\" operation for file \"/tmp/x.fdb\" - Error while trying to open file - No "
@@ -126,7 +131,10 @@ TEST(ConnectProblem, ServerTextsAreSortedAndTheAdviceSaysWhatToDo) {
         const QString advice = connect_problem_advice(c.problem, ledger, QStringLiteral("SYSDBA"), text);
         EXPECT_TRUE(advice.contains(QString::fromUtf8(c.advice_part))) << advice.toStdString();
         // the server's own words are always there
-        const QString lead = c.problem == ConnectProblem::Other ? QStringLiteral("Details: ") : QStringLiteral("The server said: ");
+        const bool engine = c.problem == ConnectProblem::OpenElsewhere || c.problem == ConnectProblem::NoEngine;
+        const QString lead = c.problem == ConnectProblem::Other ? QStringLiteral("Details: ")
+                             : engine                         ? QStringLiteral("Firebird said: ")
+                                                              : QStringLiteral("The server said: ");
         EXPECT_TRUE(advice.endsWith(lead + text.trimmed())) << advice.toStdString();
     }
     EXPECT_TRUE(connect_problem_advice(ConnectProblem::NoFileAccess, ledger, "SYSDBA", "x")

@@ -23,7 +23,7 @@ class OtherClient {
 public:
     explicit OtherClient(const QString& path) {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name_);
-        d.setDatabaseName(QStringLiteral("localhost:") + path);
+        d.setDatabaseName(path);
         d.setUserName(QStringLiteral("SYSDBA"));
         d.setPassword(testing_support::fb_password());
         EXPECT_TRUE(d.open()) << d.lastError().text().toStdString();

@@ -56,7 +56,7 @@ protected:
     void make_version(int n) {
         use_template(34);
         restart_core();
-        core().db().setDatabaseName(QStringLiteral("localhost:") + ledger_path);
+        core().db().setDatabaseName(ledger_path);
         core().db().setUserName(QStringLiteral("SYSDBA"));
         core().db().setPassword(testing_support::fb_password());
         ASSERT_TRUE(core().db().open());

@@ -79,6 +79,9 @@ TEST_F(ImportRunTest, EverySampleFileBecomesItsTransactionsPostingByPosting) {
         {"simple.csv", {-1230, 250000, -12000}},
         {"bank_de.csv", {-840, 125, -125000}},
     };
+    // the counterparties stay from file to file: one opened by a later line is asked about,
+    // as the transaction form asks, and its open date revised
+    host.set_default_answer(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         sql("delete from pstg");
@@ -141,14 +144,18 @@ TEST_F(ImportRunTest, ImportingTheSameFileTwiceCreatesNothingTheSecondTime) {
     EXPECT_EQ(sql_int("select count(*) from impbankid"), 3) << "the OFX lines' bank ids, once each";
 }
 
-TEST_F(ImportRunTest, ABankIdKnownFromAnEarlierImportIsADuplicateWhateverTheDate) {
+TEST_F(ImportRunTest, ABankIdKnownFromAnEarlierImportIsADuplicateOnlyWithItsAmountNearItsDate) {
     Statement st;
     st.lines = {line({2024, 3, 1}, -1000, "Shop", "X1")};
     ImportPreview pv = preview(bank, st);
     commit(pv);
-    st.lines[0].date = {2024, 3, 20};  // the bank moved it: still the same transaction
-    const ImportPreview again = preview(bank, st);
-    EXPECT_EQ(again.lines[0].match.status, LineStatus::Duplicate);
+    st.lines[0].date = {2024, 3, 3};  // the bank moved it a little: the same transaction
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::Duplicate);
+    st.lines[0].date = {2024, 3, 20};  // weeks later under the same id: another transaction
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::New);
+    st.lines[0].date = {2024, 3, 1};
+    st.lines[0].amount = -2000;  // another amount under the same id
+    EXPECT_EQ(preview(bank, st).lines[0].match.status, LineStatus::New);
 }
 
 TEST_F(ImportRunTest, ALineMatchingARepeaterInstanceReconcilesIt) {
@@ -316,6 +323,33 @@ TEST_F(ImportRunTest, ClosingBalanceIsCheckedAndReconciledThroughTheCall) {
     EXPECT_FALSE(c.agrees);
     EXPECT_EQ(c.text, QStringLiteral("Running balance on 2024-03-31 is 2,324.40 but the statement's closing balance "
                                      "is 2,334.40 (difference 10.00)"));
+}
+
+}  // namespace posting_testing
+
+namespace posting_testing {
+
+// The transaction form's checks on an import: a line after the account's close date asks what
+// the form asks (and no refuses the import, nothing written); a figure in another currency
+// than the account's is refused before anything.
+TEST_F(ImportRunTest, AClosedAccountAndAnotherCurrencyAreNotPassedSilently) {
+    Tacc a = acc(bank);
+    a.closedate = {2024, 2, 1};
+    ASSERT_TRUE(save_acc(core(), a));
+    Statement st;
+    st.lines = {line({2024, 3, 5}, -700, "Shop")};
+    ImportPreview pv = preview(bank, st);
+    host.set_default_answer(false);
+    ImportOutcome out;
+    EXPECT_EQ(commit_import(core(), pv, out), ImportResult::Declined);
+    EXPECT_EQ(host.questions().filter("\"Bank\"is closed - continue anyway? ?").size(), 1)
+        << host.questions().join(" | ").toStdString();
+    EXPECT_EQ(txns(), 0);
+
+    st.lines[0].ccy = "EUR";  // "EUR -7.00" in the file
+    QString error;
+    EXPECT_FALSE(prepare_import(core(), bank, st, pv, error));
+    EXPECT_EQ(error, QStringLiteral("line 0: the amount is in EUR, the account is in GBP"));
 }
 
 }  // namespace posting_testing

@@ -7,6 +7,9 @@
 #include "core/import/statement_amount.h"
 #include "core/import/statement_date.h"
 #include "core/import/statement_file.h"
+#include "core/import/ofx_reader.h"
+
+#include <QFile>
 
 namespace {
 
@@ -78,6 +81,49 @@ TEST(StatementReaders, CsvTwoLayoutsWorkedOutFromTheFile) {
     EXPECT_EQ(CsvMapping::from_text(de.csv.to_text()), de.csv);
 }
 
+// OFX amounts are plain figures: "1,2,3" is no amount (libofx would read 1.20).
+TEST(StatementReaders, OfxAmountsAreNeverReinterpreted) {
+    QFile f(sample("current.ofx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    for (const char* bad : {"1,2,3", "$120", "1,200.00", "12.345"}) {
+        QByteArray b = good;
+        b.replace("<TRNAMT>2500.00", QByteArray("<TRNAMT>") + bad);
+        StatementSet set;
+        ReadError err;
+        EXPECT_FALSE(read_ofx_bytes(b, set, err)) << bad;
+        EXPECT_TRUE(err.message.startsWith(QStringLiteral("amount \"") + QLatin1String(bad) + QStringLiteral("\" is not a number")))
+            << err.text().toStdString();
+    }
+}
+
+// What would keep libofx busy for minutes (elements it does not know, nesting without end)
+// is refused by the bounded scan before libofx sees it.
+TEST(StatementReaders, HostileOfxIsRefusedBeforeLibofx) {
+    const QString dir = QStringLiteral(MINTOR_TEST_DATA_DIR "/fuzz/ofx/");
+    struct Case {
+        const char* file;
+        const char* words;
+    } cases[] = {
+        {"unknown-elements.ofx", "more than 200 elements that OFX does not define (the first <X0>)"},
+        {"nested.ofx", "the elements are nested deeper than any OFX file's"},
+    };
+    for (const Case& c : cases) {
+        Statement st;
+        ReadError err;
+        StatementReadOptions opts;
+        EXPECT_FALSE(read_statement_file(dir + QLatin1String(c.file), opts, st, err)) << c.file;
+        EXPECT_TRUE(err.message.contains(QLatin1String(c.words))) << c.file << ": " << err.text().toStdString();
+    }
+}
+
+TEST(StatementReaders, QifSplitsGiveTheirTotal) {
+    StatementReadOptions dmy;
+    dmy.date_order = DateOrder::DayMonthYear;
+    const Statement st = read_ok("split.qif", dmy);
+    expect_lines(st, {{2024, 3, 1, -1000, ""}});
+}
+
 TEST(StatementReaders, BadInputRefusedWithItsLine) {
     struct Case {
         const char* file;
@@ -86,7 +132,7 @@ TEST(StatementReaders, BadInputRefusedWithItsLine) {
     } cases[] = {
         {"truncated.ofx", 40, "truncated"},
         {"bad_date.qif", 2, "impossible date \"31/02/2024\""},
-        {"split.qif", 4, "split transactions"},
+        {"bad_grouping.csv", 2, "amount \"1,2,3\" is not a number"},
         {"text_amount.csv", 3, "amount \"twelve\" is not a number"},
         {"empty.csv", 0, "the file is empty"},
         {"utf16.csv", 1, "UTF-16"},
@@ -112,6 +158,11 @@ TEST(StatementReaders, AmountsAndDatesAsBanksWriteThem) {
         {"(12.50)", QChar(), true, -1250},   {"12.50-", QChar(), true, -1250},    {"£ 3.5", QChar(), true, 350},
         {"1,5", QLatin1Char(','), true, 150}, {"12.345", QLatin1Char('.'), false, 0}, {"abc", QChar(), false, 0},
         {"", QChar(), false, 0},             {"--5", QChar(), false, 0},
+        // thousands only in groups of three, never reinterpreted
+        {"1,2,3", QChar(), false, 0},        {"1,2,3", QLatin1Char('.'), false, 0}, {"12,34.56", QChar(), false, 0},
+        {"1.000.000,00", QChar(), true, 100000000}, {"1 234,56", QChar(), true, 123456}, {"11'373.94", QChar(), true, 1137394},
+        {"1,234", QChar(), true, 123400},    {"12.3400", QLatin1Char('.'), true, 1234}, {"$1,036.47", QChar(), true, 103647},
+        {"1,000.00,", QChar(), false, 0},    {"100000000000", QChar(), false, 0},   {"99999999999.99", QChar(), true, 9999999999999},
     };
     for (const AmountCase& c : amounts) {
         qint64 a = 0;
@@ -120,7 +171,25 @@ TEST(StatementReaders, AmountsAndDatesAsBanksWriteThem) {
             EXPECT_EQ(a, c.want) << c.text;
         }
     }
+    // the currency a figure names is handed back, so that it is not taken as the account's
+    QString ccy;
+    qint64 a = 0;
+    EXPECT_TRUE(parse_statement_amount(QStringLiteral("EUR -5.00"), a, QChar(), &ccy));
+    EXPECT_EQ(a, -500);
+    EXPECT_EQ(ccy, QStringLiteral("EUR"));
+    EXPECT_FALSE(amount_ccy_fits(ccy, QStringLiteral("GBP")));
+    EXPECT_TRUE(parse_statement_amount(QStringLiteral("$120"), a, QChar(), &ccy));
+    EXPECT_TRUE(amount_ccy_fits(ccy, QStringLiteral("CAD")));
+    EXPECT_EQ(read_statement_amount(QStringLiteral("123456789012.00"), a), AmountRead::OutOfRange);
+
     qwel::Date d;
+    EXPECT_TRUE(parse_statement_date(QStringLiteral("04 Nov 2009"), DateOrder::Auto, d));
+    EXPECT_EQ(d, (qwel::Date{2009, 11, 4}));
+    EXPECT_TRUE(parse_statement_date(QStringLiteral("4. März 2024"), DateOrder::Auto, d));
+    EXPECT_EQ(d, (qwel::Date{2024, 3, 4}));
+    EXPECT_FALSE(parse_statement_date(QStringLiteral("01/02/1850"), DateOrder::DayMonthYear, d)) << "no statement date";
+    EXPECT_TRUE(parse_statement_date(QStringLiteral("8/31' 0"), DateOrder::MonthDayYear, d)) << "Quicken's year 2000";
+    EXPECT_EQ(d, (qwel::Date{2000, 8, 31}));
     EXPECT_TRUE(parse_statement_date(QStringLiteral("29/02/2024"), DateOrder::DayMonthYear, d));
     EXPECT_FALSE(parse_statement_date(QStringLiteral("29/02/2023"), DateOrder::DayMonthYear, d));
     EXPECT_FALSE(parse_statement_date(QStringLiteral("13/13/2024"), DateOrder::MonthDayYear, d));

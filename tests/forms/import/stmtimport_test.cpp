@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QFileInfo>
+
+#include "core/import/csv_mapping_store.h"
+#include "core/import/statement_file.h"
 #include "core/store/acctypes.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/rows_model.h"
@@ -205,3 +209,44 @@ TEST_F(StmtImportForm, PayeeRulesAreAddedChangedAndDeletedAndTheNextPreviewUsesT
 }
 
 }  // namespace
+
+namespace {
+const QString kReal = QStringLiteral(MINTOR_REAL_STATEMENTS_DIR);
+}
+
+// A file of several statements: the window lists them and imports only the one chosen; a
+// remembered CSV mapping made on another layout is not used, and the user is told.
+TEST_F(StmtImportForm, SeveralStatementsAreListedAndAnotherLayoutsMappingIsNotUsed) {
+    if (!QFileInfo(kReal).isDir()) GTEST_SKIP() << "the folder of real statements " << kReal.toStdString() << " is absent";
+    form->open_for(usd_bank);
+    form->FileEdit->setText(kReal + "/libofx/ofx-2.1.1-sect-16.5.3.2.ofx");
+    EXPECT_FALSE(form->PreviewBtnClick());
+    EXPECT_TRUE(form->ErrorLbl->text().contains("the file holds 2 statements: choose the one for this account in the "
+                                                "Statement list"))
+        << form->ErrorLbl->text().toStdString();
+    ASSERT_TRUE(form->StatementCombo->isVisibleTo(form));
+    ASSERT_EQ(form->StatementCombo->count(), 3);
+    EXPECT_EQ(form->StatementCombo->itemText(2), "statement 2: account 123412341234 (USD, credit card, 2 line(s))");
+    form->StatementCombo->setCurrentIndex(2);
+    host.clear();
+    ASSERT_TRUE(form->PreviewBtnClick()) << form->ErrorLbl->text().toStdString();
+    ASSERT_EQ(form->LinesGrid->rowCount(), 2);
+    EXPECT_EQ(cell(0, 2), "-23.00");
+    EXPECT_EQ(cell(1, 2), "350.00");
+
+    // schwab's mapping remembered for the account, then capitalone's file
+    form->open_for(bank);
+    CsvMapping schwab;
+    StatementReadOptions opts;
+    Statement st;
+    ReadError err;
+    ASSERT_TRUE(read_statement_file(kReal + "/csv2ofx/schwab-checking.csv", opts, st, err)) << err.text().toStdString();
+    save_csv_mapping(core(), bank, opts.csv);
+    form->FileEdit->setText(kReal + "/csv2ofx/capitalone.csv");
+    host.clear();
+    ASSERT_TRUE(form->PreviewBtnClick()) << form->ErrorLbl->text().toStdString();
+    EXPECT_TRUE(host.said_containing("The CSV mapping remembered for this account does not fit this file (it was made "
+                                     "on a file of 8 columns, this one has 7)"))
+        << host.messages().join("|").toStdString();
+    EXPECT_EQ(cell(0, 3), "Airplanes R Us") << "the description, not the category";
+}

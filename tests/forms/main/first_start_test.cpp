@@ -1,14 +1,14 @@
 // The installed program's first start: with its ledger script under the prefix it keeps the
-// user's files in $XDG_DATA_HOME/mintor, asks for the server's credentials, makes a new
-// default ledger there and opens it; the next start asks nothing. When the server refuses the
-// password, one message says what to do and nothing is left behind that would stop the next
-// start from asking again.
+// user's files in $XDG_DATA_HOME/mintor, makes a new default ledger there by the embedded engine
+// (no password, no server) and opens it; the next start asks nothing. When the ledger cannot be
+// made, one message says what to do and nothing is left behind that would stop the next start.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -60,8 +60,6 @@ protected:
 };
 
 TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
-    host.answer(QStringLiteral("SYSDBA"));
-    host.answer(testing_support::fb_password());
     const QString ledger = user + QStringLiteral("data/mintor.fdb");
     {
         Program program;
@@ -71,7 +69,8 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
         EXPECT_EQ(core.current_path, ledger);
         EXPECT_EQ(core.params.dbvn, 37);
         EXPECT_EQ(core.params.name, QStringLiteral("My ledger"));
-        EXPECT_EQ(host.questions().mid(0, 2), QStringList({"Firebird username", "Firebird password"}));
+        EXPECT_TRUE(host.questions().isEmpty()) << "no user name, no password: the ledger is the user's own file";
+        EXPECT_TRUE(core.ledger_server.isEmpty());
         // a new user is told about the base currency, not about missing ini files
         EXPECT_TRUE(host.said(QStringLiteral("Use main menu \"Currencies\" to enter a Base Currency")));
         EXPECT_TRUE(host.messages().filter(QStringLiteral("not found")).isEmpty())
@@ -81,8 +80,8 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
     // the program ini in the user's folder, same keys as ever, readable by the user alone
     qwel::IniFile ini(user + QStringLiteral("mintor.ini"));
     ASSERT_TRUE(ini.load());
-    EXPECT_EQ(ini.read_string("main", "FBUSERNAME", ""), QStringLiteral("SYSDBA"));
-    EXPECT_EQ(ini.read_string("main", "FBPASSWORD", ""), testing_support::fb_password());
+    EXPECT_EQ(ini.read_string("main", "FBPASSWORD", ""), QString());
+    EXPECT_EQ(ini.read_string("main", "FBSERVER", "(none)"), QStringLiteral("(none)"));
     EXPECT_EQ(ini.read_string("main", "DB00", ""), ledger);
     EXPECT_EQ(QFileInfo(user + QStringLiteral("mintor.ini")).permissions() & 0x0077, 0);
     EXPECT_TRUE(QFile::exists(user + QStringLiteral("data/mintordb.ini")));
@@ -101,48 +100,34 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
     EXPECT_EQ(QFileInfo(user + QStringLiteral("mintor.ini")).permissions() & 0x0077, 0);
 }
 
-TEST_F(FirstStartTest, RefusedCredentialsAreExplainedAndLeaveNothingBehind) {
-    struct Case {
-        QString user, password;
-    };
-    // a wrong password, and the right password with a user name the server does not know (the
-    // ledger is made by the user given, not quietly by SYSDBA)
-    const Case cases[] = {{QStringLiteral("SYSDBA"), QStringLiteral("not-the-password")},
-                          {QStringLiteral("NOBODY"), testing_support::fb_password()}};
-    for (const Case& c : cases) {
-        testing_support::ScriptedHost case_host;
-        case_host.answer(c.user);
-        case_host.answer(c.password);
-        Program program;
-        EXPECT_FALSE(start(program));
-        const QStringList m = case_host.messages();
-        ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(m[0].contains(QStringLiteral("refused the user name ") + c.user)) << m[0].toStdString();
-        EXPECT_TRUE(m[0].contains(QStringLiteral("sudo cat /etc/firebird/3.0/SYSDBA.password")));
-        EXPECT_EQ(case_host.stop_requests, 1);
-        EXPECT_FALSE(QFile::exists(user + QStringLiteral("data/mintor.fdb"))) << c.user.toStdString();
-        EXPECT_FALSE(QFile::exists(user + QStringLiteral("mintor.ini"))) << c.user.toStdString();
-    }
+TEST_F(FirstStartTest, ALedgerThatCannotBeMadeIsExplainedAndLeavesNothingBehind) {
+    // the empty ledger's schema is missing from the installation
+    ASSERT_TRUE(QFile::remove(places.schema_folder + QStringLiteral("ledger34.sql")));
+    Program program;
+    EXPECT_FALSE(start(program));
+    const QStringList m = host.messages();
+    ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(m[0].contains(QStringLiteral("ledger34.sql missing"))) << m[0].toStdString();
+    EXPECT_EQ(host.stop_requests, 1);
+    EXPECT_FALSE(QFile::exists(user + QStringLiteral("data/mintor.fdb")));
+    EXPECT_FALSE(QFile::exists(user + QStringLiteral("mintor.ini")));
+    EXPECT_TRUE(QDir(user + QStringLiteral("data")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no half-made ledger";
 }
 
-TEST_F(FirstStartTest, AHomeClosedToOthersIsOpenedToTheServerWhenTheUserAgrees) {
-    // a home folder as Debian makes it for a new user: only its owner may enter
+TEST_F(FirstStartTest, AHomeClosedToOthersNeedsNothingOpened) {
+    // a home folder as Debian makes it for a new user: only its owner may enter. The embedded
+    // engine runs as the user, so nothing is asked and nothing is opened to anyone.
     const QString root = dir.path();
     ASSERT_EQ(chmod(QFile::encodeName(root).constData(), 0700), 0);
-    EXPECT_EQ(mintor::folders_closed_to_server(user + QStringLiteral("data")), QStringList{root});
-    host.answer(QStringLiteral("SYSDBA"));
-    host.answer(testing_support::fb_password());
-    host.answer_yes();  // let the server pass through
     Program program;
     ASSERT_TRUE(start(program)) << host.messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(mintor::database_open(program.core_form()->core));
-    ASSERT_GE(host.questions().size(), 3);
-    EXPECT_TRUE(host.questions()[2].startsWith(QStringLiteral("The database server runs as its own user and cannot reach")))
-        << host.questions()[2].toStdString();
-    // the server passes through; others still may not
-    EXPECT_EQ(QFileInfo(root).permissions() & QFileDevice::ExeOther, 0);
+    EXPECT_TRUE(host.questions().isEmpty()) << host.questions().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QFileInfo(root).permissions() & (QFileDevice::ExeOther | QFileDevice::ReadOther), 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty()) return;
     QProcess acl;
     acl.start(QStringLiteral("getfacl"), {QStringLiteral("-p"), root});
     ASSERT_TRUE(acl.waitForFinished());
-    EXPECT_TRUE(QString::fromLocal8Bit(acl.readAllStandardOutput()).contains(QStringLiteral("user:firebird:--x")));
+    EXPECT_FALSE(QString::fromLocal8Bit(acl.readAllStandardOutput()).contains(QStringLiteral("firebird")));
 }
