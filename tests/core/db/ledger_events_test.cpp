@@ -38,8 +38,9 @@ protected:
             rebal_needed_when_heard = core().run.rebal_needed;
         });
         install_auto_rebalance(core());
+        core().settings.default_pot_id = savings;  // the rebalance washes the categories into it
         commit_work(core());
-        ASSERT_TRUE(rebalance(core()));
+        ASSERT_TRUE(rebalance(core())) << host.messages().join(" | ").toStdString();
         turn_event_loop();
         heard = 0;
     }
