@@ -63,6 +63,8 @@ bool create_default_ledger(Core& core, const QString& schema_folder) {
     // the name is taken into the ledger when it is first opened
     IniFile dbini(core.program_folder + QStringLiteral("data/mintordb.ini"));
     dbini.write_string(QStringLiteral("main"), QStringLiteral("DatabaseName"), QStringLiteral("My ledger"));
+    // a new ledger's entries keep going: no details window after each Add
+    dbini.write_bool(QStringLiteral("main"), QStringLiteral("ShowDetailsAfterAdd"), false);
     dbini.save();
 
     core.program.recent[0] = path;
