@@ -31,8 +31,10 @@
 // rmdets.png). The start-up reminder check runs without its message, nobody being there to
 // answer it.
 // The transaction input form: txnip:PAGE (a new entry copied from the newest payment, on the
-// page basics, repeat, cashback, fx, batch or split, txnip-PAGE.png) and txnip-edit:TXNID:PAGE
-// (editing a transaction, txnip-edit-PAGE.png).
+// page basics, repeat, cashback, fx, batch or split, txnip-PAGE.png; next: an amount and a
+// description typed and "Add and new" pressed, the form ready for the next entry,
+// txnip-next.png) and txnip-edit:TXNID:PAGE (editing a transaction, txnip-edit-PAGE.png).
+// home: the main form with its home view (home.png).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -68,7 +70,9 @@
 #include "forms/currencies/accvals.h"
 #include "forms/currencies/ccies.h"
 #include "forms/currencies/rates.h"
+#include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
+#include "forms/main/home_view.h"
 #include "forms/main/qthost.h"
 #include "forms/main/startup.h"
 #include "forms/common/frozen_grid.h"
@@ -167,6 +171,10 @@ bool shoot_txnip(Core& core, const QString& request, const QString& out, bool& o
             form->PageControl1->setCurrentWidget(form->BatchTab);
         } else if (page == QLatin1String("split")) {
             form->PageControl1->setCurrentWidget(form->SplitTab);
+        } else if (page == QLatin1String("next")) {
+            form->AmountEd->setText(QStringLiteral("3.40"));
+            form->DescEd->setText(QStringLiteral("Coffee"));
+            form->AddNewBtn->click();
         }
         settle();
         ok = form->grab().save(file);
@@ -415,7 +423,7 @@ int main(int argc, char** argv) {
                    "extacc:ID|ctgy:ID|cpty:ID|pgrp:ID|newacc:TYPE|cptypots:ID|analysis|analysis-group|repair|"
                    "search:TEXT|results:TEXT|journal:DATE|accs:TYPE|acsrchr:TYPE:TEXT|inpacc:TYPE:TEXT|"
                    "bals:KIND|bals-group:KIND|recbal:ACCOUNT_ID|rptrs|remdrs|rmdets|"
-                   "txnip:PAGE|txnip-edit:TXNID:PAGE|"
+                   "txnip:PAGE|txnip-edit:TXNID:PAGE|home|"
                    "dptxn:ID|dptxn-inst:ID|dptxn-master:ID|ttemplates|txninpdays|diary...\n",
                    stderr);
         return 2;
@@ -477,6 +485,18 @@ int main(int argc, char** argv) {
             new_reminder(*app_core());
             if (!saved) {
                 std::fprintf(stderr, "mintor-shots: cannot show %s\n", qUtf8Printable(request));
+                rc = 1;
+            }
+            continue;
+        }
+        if (request == QLatin1String("home")) {
+            // the main form as it opens, its home view read for today
+            TFCtrl* main = program.main_form();
+            main->show();
+            main->HomeView->refresh();
+            settle();
+            if (!main->grab().save(out + QStringLiteral("home.png"))) {
+                std::fprintf(stderr, "mintor-shots: cannot write home.png\n");
                 rc = 1;
             }
             continue;

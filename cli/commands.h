@@ -18,5 +18,7 @@ int cmd_archive(const Options& o);
 int cmd_search(const Options& o);
 // import PATH ACCOUNT-ID FILE [--format ofx|qif|csv ...] [--dry-run]
 int cmd_import(const Options& o);
+// home PATH [--today yyyy-mm-dd] [--times N]: the home view's figures, the read time on stderr
+int cmd_home(const Options& o);
 
 }  // namespace mintor_cli

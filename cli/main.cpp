@@ -46,6 +46,9 @@ const char* kUsage =
     "                          name seek, the find-account search, the name/notes search; times on stderr\n"
     "  import PATH ACCOUNT-ID FILE [--format ofx|qif|csv] [--dates dmy|mdy|ymd] [--dry-run] ...\n"
     "                          a bank statement into an external account: the preview, then the import\n"
+    "  home PATH [--today yyyy-mm-dd] [--times N]\n"
+    "                          the main form's home view: balances today by group, net worth, what is\n"
+    "                          due in the next 14 days; the time each read took on stderr\n"
     "options: --server HOST     open the ledger through the Firebird server on HOST (\"localhost\" for this\n"
     "                          computer's) instead of Firebird's embedded engine (else MINTOR_FB_SERVER,\n"
     "                          else FBSERVER in mintor.ini)\n"
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("archive")) return cmd_archive(o);
     if (cmd == QLatin1String("search")) return cmd_search(o);
     if (cmd == QLatin1String("import")) return cmd_import(o);
+    if (cmd == QLatin1String("home")) return cmd_home(o);
     if (cmd == QLatin1String("upgrade")) {
         if (!o.yes) {
             std::fputs("upgrade needs --yes (the conversion asks before it changes the ledger)\n", stderr);

@@ -46,7 +46,9 @@ Options parse_options(const QStringList& argv, QString& error) {
                                            QStringLiteral("format"), QStringLiteral("dates"),
                                            QStringLiteral("csv-mapping"), QStringLiteral("closing"),
                                            QStringLiteral("closing-date"), QStringLiteral("statement"),
-                                           QStringLiteral("category")};
+                                           QStringLiteral("category"),
+                                           // home
+                                           QStringLiteral("times")};
     Options o;
     for (int i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/db/engine.h"
+#include "core/db/flow_options.h"
 #include "core/db/runstate.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/inifile.h"
@@ -65,6 +66,7 @@ void read_program_ini(Core& core, const QString& requested) {
     prog.fb_server = ini.read_string(kSection, QStringLiteral("FBSERVER"), QString()).trimmed();
     prog.fb_username = ini.read_string(kSection, QStringLiteral("FBUSERNAME"), QString());
     prog.fb_password = ini.read_string(kSection, QStringLiteral("FBPASSWORD"), QString());
+    set_dialogs_at_pointer(ini.read_bool(kSection, QStringLiteral("DialogsAtPointer"), false));
 
     int last_good = -1;
     for (int i = 0; i < kRecentSlots; ++i) {
@@ -130,6 +132,7 @@ void save_program_ini(const Core& core) {
     for (int i = 0; i < kRecentSlots; ++i)
         ini.write_string(kSection, slot_key(i), prog.recent[static_cast<size_t>(i)]);
     ini.write_int(kSection, QStringLiteral("WHICHDB"), prog.which_db);
+    ini.write_bool(kSection, QStringLiteral("DialogsAtPointer"), dialogs_at_pointer());
     if (!ini.save()) report_save_failure(path);
 }
 
@@ -190,6 +193,7 @@ void read_db_ini(Core& core) {
     s.cashback_acc_id = rd_int("CashbackAccId", 0);
     s.propose_last_txn = rd_bool("ProposeLastTxn", true);
     s.auto_rebalance = rd_bool("AutoRebalance", false);
+    set_details_after_add(rd_bool("ShowDetailsAfterAdd", true));
     s.period_type = rd_int("PeriodType", 2);
     s.fx_gain_loss_ctgy = rd_int("FXGainLossCtgy", 0);
     s.fx_gain_loss_pot = rd_int("FXGainLossPot", 0);
@@ -276,6 +280,8 @@ void save_db_ini(Core& core) {
     // the input form's offer of the last transaction with a counterparty, after the older keys
     wr_bool("ProposeLastTxn", s.propose_last_txn);
     wr_bool("AutoRebalance", s.auto_rebalance);
+    // whether the main menu's new transaction shows its details after Add
+    wr_bool("ShowDetailsAfterAdd", details_after_add());
 
     const bool saved = ini.save();
     flash_status(QString());

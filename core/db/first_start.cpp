@@ -65,6 +65,8 @@ bool create_default_ledger(Core& core, const QString& schema_folder) {
     IniFile dbini(core.program_folder + QStringLiteral("data/mintordb.ini"));
     dbini.write_string(QStringLiteral("main"), QStringLiteral("DatabaseName"), QStringLiteral("My ledger"));
     dbini.write_bool(QStringLiteral("main"), QStringLiteral("AutoRebalance"), true);
+    // a new ledger's entries keep going: no details window after each Add
+    dbini.write_bool(QStringLiteral("main"), QStringLiteral("ShowDetailsAfterAdd"), false);
     dbini.save();
 
     core.program.recent[0] = path;

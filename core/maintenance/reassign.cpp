@@ -7,6 +7,7 @@
 #include "core/db/dbstatus.h"
 #include "core/maintenance/freeze_checks.h"
 #include "core/posting/posting.h"
+#include "core/posting/txn_slots.h"
 #include "core/store/postings.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
@@ -81,6 +82,8 @@ bool reassign_acc(Core& core, int txnid, int accid, int acctype) {
     }
     const int old_acc = *slot;
     *slot = accid;
+    // the account must be of the kind the slot takes, whatever type the caller named
+    if (!chk_txn_accounts(core, rec)) return false;
     return run_abandonable(core, [&] {
                if (!chk_freeze(core, old_rec, rec)) throw Abandon{};
                TPstg p;

@@ -15,6 +15,7 @@ namespace mintor {
 //   a missing transaction or account is reported;
 // - types other than P and R: "Skipping txn #<id>";
 // - a slot that already holds the account: nothing to do;
+// - an account that is not of the kind the slot takes is refused (chk_txn_accounts);
 // - an external account in another currency than the transaction's: "Account "<name>" is in
 //   <ccy>, txn #<id> is in <ccy> - cannot assign";
 // - the protected postings it changes are asked about (chk_freeze);

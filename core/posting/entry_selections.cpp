@@ -7,6 +7,9 @@ namespace mintor {
 
 bool prefill_for_acc(const EntrySelections& sel, int kind, const Tacc& acc, TTxn& rec) {
     rec = sel.current;
+    // a payment's description does not describe a transfer, nor a transfer's a payment
+    const bool was_transfer = rec.type == QLatin1Char('C');
+    if (was_transfer != (kind == 3 || kind == 4)) rec.narrative.clear();
     if (qwel::is_null_date(rec.txndate)) {
         rec.txndate = qwel::today();
         rec.actualtxndate = rec.txndate;

@@ -31,7 +31,8 @@ struct EntrySelections {
 
 // Pre-fills a new entry from an account (kind 1 payment, 2 receipt, 3 transfer to the
 // account, 4 transfer from it): starts from the current record (today as its dates when it
-// has none), amount 0, the account's currency, id 0, and puts the account into the slot its
+// has none; its description only when it was of the same kind, a payment or receipt for
+// kinds 1 and 2, a transfer for 3 and 4), amount 0, the account's currency, id 0, and puts the account into the slot its
 // type takes, the other slots coming from the selections. False for an account type that has
 // no slot for the kind. The channel chooser is the caller's.
 bool prefill_for_acc(const EntrySelections& sel, int kind, const Tacc& acc, TTxn& rec);

@@ -2,6 +2,7 @@
 
 #include "core/posting/cptyctgy.h"
 #include "core/posting/posting.h"
+#include "core/posting/txn_slots.h"
 #include "core/store/record_write.h"
 #include "core/store/repeaters_store.h"
 #include "core/db/sql.h"
@@ -56,6 +57,8 @@ TRptr rptr_from_txn(const TTxn& rec) {
 bool write_txn(Core& core, TTxn& rec) {
     bool written = false;
     const bool ok = run_record_write(core, rec, [&] {
+        // accounts that do not fit the type are refused before anything is written
+        if (!chk_txn_accounts(core, rec)) return;
         if (!is_null_date(rec.date2) && rec.date2 == rec.actualtxndate) rec.date2 = Date{};
         if (rec.kind == TxnKind::Master) {
             TRptr r = rptr_from_txn(rec);

@@ -11,6 +11,7 @@
 namespace mintor {
 
 // Stores the record:
+// 0. accounts that do not fit its type and kind are refused (chk_txn_accounts, txn_slots.h);
 // 1. date2 equal to actualtxndate becomes 0 (the posting date is then txndate);
 // 2. a master (kind Master) goes to rptr: its common fields (currency, amount, type, reference,
 //    description, accounts, channel) and repeater fields; updated when its masterid names an
@@ -21,7 +22,7 @@ namespace mintor {
 //    written as the record's own id;
 // 4. link_cpty_ctgy (cptyctgy.h).
 // The id, master id and batch number written are left in the record. False when nothing was
-// written: no new id (the txn / pstg mismatch message has been shown) or a database error.
+// written: accounts refused or no new id (the message has been shown) or a database error.
 bool write_txn(Core& core, TTxn& rec);
 
 // write_txn, then post_txn (posting.h) when it succeeded; one undoable unit. Does not delete

@@ -6,6 +6,7 @@
 #include "core/db/dbstatus.h"
 #include "core/db/not_found.h"
 #include "core/posting/posting.h"
+#include "core/posting/txn_slots.h"
 #include "core/store/record_write.h"
 #include "core/store/repeaters_store.h"
 #include "core/store/rptr_record.h"
@@ -73,6 +74,8 @@ int gen_inst(Core& core, int inst_no, TRptr& master) {
                      n(master.id) + QStringLiteral(" instance"));
             return;
         }
+        // the slots it posts must take their accounts (a transfer's accid4 is left alone)
+        if (!chk_txn_accounts(core, inst, true)) return;
         inst.id = 0;
         inst.kind = TxnKind::Instance;
         inst.instance = inst_no;

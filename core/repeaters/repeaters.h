@@ -29,7 +29,8 @@ int gen_rptr_insts(Core& core, TRptr& master);
 // Writes instance n of the master (whose gento must be at least n: else the program error
 // "gen_inst<n> > <gento>"). Nothing, silently, when its date is before the database start
 // date. A missing account (accid1, accid2, and for P and R accid4) gives "Account #<id> not
-// found, cannot generate Repeater #<master> instance". The value comes from calc_txn_val
+// found, cannot generate Repeater #<master> instance"; accounts that do not fit the slots the
+// type posts are refused (chk_txn_accounts). The value comes from calc_txn_val
 // (no rate: nothing written) and chk_freeze is asked with an empty old record; then the row
 // is inserted with txndate = date2 = actualtxndate = the instance date, posted, and its
 // reminder written (add_reminder). The new instance's id, 0 when none was written.

@@ -96,6 +96,9 @@ TFPstgs::TFPstgs(QWidget* parent) : QMainWindow(parent) {
     h.diary_postings = [] {
         if (FPstgs) FPstgs->open_postings(0);
     };
+    h.open_statement_at = [](int acc, Date day) {
+        if (FPstgs) FPstgs->open_statement_at(acc, day);
+    };
 }
 
 TFPstgs::~TFPstgs() {
@@ -103,6 +106,7 @@ TFPstgs::~TFPstgs() {
     h.open_postings = nullptr;
     h.open_postings_at = nullptr;
     h.diary_postings = nullptr;
+    h.open_statement_at = nullptr;
     if (FPstgs == this) FPstgs = nullptr;
 }
 
@@ -556,6 +560,34 @@ void TFPstgs::show_opened(int txn_id) {
     Button2->setEnabled(list_->acc.type2 != kTypeCounterparty);
     fill_channel_box();
     refresh_postings(false, txn_id);
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    DBGrid1->setFocus();
+}
+
+void TFPstgs::open_statement_at(int acc_id, Date day) {
+    if (acc_id <= 0 || !list_ || !core_) return;
+    const int d = date_to_int(day);
+    const PostingsWhen before = list_->when;
+    list_->when = d < core_->run.from_int ? PostingsWhen::All
+                  : d > core_->run.to_int ? PostingsWhen::PeriodPlus
+                                          : PostingsWhen::Period;
+    const PostingRow* cur = current_posting();
+    if (!list_->open(acc_id, cur ? cur->txnid : 0)) {
+        list_->when = before;
+        return;
+    }
+    Back1->setEnabled(list_->has_back());
+    const QSignalBlocker b1(PeriodRB), b2(PeriodPlusRB), b3(AllRB);
+    PeriodRB->setChecked(list_->when == PostingsWhen::Period);
+    PeriodPlusRB->setChecked(list_->when == PostingsWhen::PeriodPlus);
+    AllRB->setChecked(list_->when == PostingsWhen::All);
+    Button2->setEnabled(list_->acc.type2 != kTypeCounterparty);
+    fill_channel_box();
+    refresh_postings(true);
+    position_at_date(d);
     if (isMinimized()) showNormal();
     show();
     raise();

@@ -43,6 +43,9 @@ public:
     void open_postings(int acc_id);
     // Shows the list for an account, with the "When" choice that shows the transaction, on it.
     void open_postings_at(int acc_id, int txn_id);
+    // Shows the list for an account in Statement mode standing on the day, as "Now" stands
+    // on today; the "When" choice is the one that holds the day.
+    void open_statement_at(int acc_id, qwel::Date day);
     // Rebuilds and reopens the list, in Statement mode or not, standing on the transaction
     // (0: the first row).
     void refresh_postings(bool running, int txn_id = 0);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "forms/common/placement.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/inifile.h"
 
@@ -42,6 +43,8 @@ void restore_form_geometry(QWidget* form) {
     if (top >= 0) p.setY(top);
     if (left >= 0) p.setX(left);
     form->move(p);
+    // where it was last: it opens there again
+    if (top >= 0 || left >= 0) mark_position_remembered(form);
     if (has_sizeable_border(form)) {
         const int h = forms_ini->read_int(kSection, name + QStringLiteral("-H"), -1);
         const int w = forms_ini->read_int(kSection, name + QStringLiteral("-W"), -1);

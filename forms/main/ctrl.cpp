@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,11 +27,14 @@
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/db/undo.h"
+#include "core/db/flow_options.h"
 #include "forms/common/run_hook.h"
 #include "forms/tools/about.h"
 #include "forms/common/clicklabel.h"
+#include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "forms/tools/flash.h"
+#include "forms/main/home_view.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/tools/notepad.h"
@@ -83,13 +87,16 @@ TFCtrl::TFCtrl(const QString& program_folder, QWidget* parent) : QMainWindow(par
     connect(Timer2, &QTimer::timeout, this, &TFCtrl::Timer2Timer);
     Timer2->start();
 
-    resize(sizeHint().expandedTo(QSize(560, 0)));
+    resize(sizeHint().expandedTo(QSize(900, 560)));
     open_forms_ini(program_folder + QStringLiteral("FORMS.INI"));
     restore_form_geometry(this);
+    // the other windows open over the one they come from, clear of the strip along the top
+    set_main_window(this, TopStrip);
 }
 
 TFCtrl::~TFCtrl() {
     if (core_) core_->on_view_changed = nullptr;
+    set_main_window(nullptr, nullptr);
     save_form_geometry(this);
     close_forms_ini();
     if (FCtrl == this) FCtrl = nullptr;
@@ -101,45 +108,77 @@ void TFCtrl::build_panels() {
     auto* v = new QVBoxLayout(central);
     v->setContentsMargins(6, 6, 6, 6);
 
+    // along the top: the period, the status and "Rebalance now", never covered by other windows
+    TopStrip = new QWidget(central);
+    TopStrip->setObjectName(QStringLiteral("TopStrip"));
+    auto* strip = new QHBoxLayout(TopStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    Panel2 = panel(TopStrip, "Panel2");
+    auto* p = new QHBoxLayout(Panel2);
+    p->setContentsMargins(6, 2, 6, 2);
+    p->addWidget(new QLabel(QStringLiteral("Period  from"), Panel2));
+    FromLbl = new QLabel(Panel2);
+    FromLbl->setObjectName(QStringLiteral("FromLbl"));
+    p->addWidget(FromLbl);
+    p->addSpacing(8);
+    p->addWidget(new QLabel(QStringLiteral("to"), Panel2));
+    ToLbl = new QLabel(Panel2);
+    ToLbl->setObjectName(QStringLiteral("ToLbl"));
+    p->addWidget(ToLbl);
+    p->addSpacing(8);
+    Button1 = new QPushButton(QStringLiteral("Change"), Panel2);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setToolTip(QStringLiteral("Change the period"));
+    p->addWidget(Button1);
+    strip->addWidget(Panel2);
+    Panel3 = new QLabel(TopStrip);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::StyledPanel);
+    Panel3->setFrameShadow(QFrame::Sunken);
+    Panel3->setMinimumHeight(28);
+    Panel3->setMinimumWidth(160);
+    paint_background(Panel3, kSilver);
+    strip->addWidget(Panel3, 1);
+    rebalbtn = new QPushButton(QStringLiteral("Rebalance now"), TopStrip);
+    rebalbtn->setObjectName(QStringLiteral("rebalbtn"));
+    strip->addWidget(rebalbtn);
+    v->addWidget(TopStrip);
+
+    // the ledger: its name and its start and end dates (location and version: the status bar)
     Panel1 = panel(central, "Panel1");
     auto* g = new QGridLayout(Panel1);
+    g->setContentsMargins(6, 2, 6, 2);
     g->addWidget(caption_label(Panel1, QStringLiteral("Database")), 0, 0);
     dbnamebx = new QLineEdit(Panel1);
     dbnamebx->setObjectName(QStringLiteral("dbnamebx"));
     dbnamebx->setReadOnly(true);
-    g->addWidget(dbnamebx, 0, 1, 1, 2);
+    dbnamebx->setMinimumWidth(200);
+    g->addWidget(dbnamebx, 0, 1);
     Button2 = new QPushButton(QStringLiteral("Edit"), Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setToolTip(QStringLiteral("Change database name"));
-    g->addWidget(Button2, 0, 3);
-    g->addWidget(caption_label(Panel1, QStringLiteral("Location")), 1, 0);
-    dblbl = new QLabel(Panel1);
-    dblbl->setObjectName(QStringLiteral("dblbl"));
-    dblbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    g->addWidget(dblbl, 1, 1, 1, 3);
-    g->addWidget(caption_label(Panel1, QStringLiteral("Version")), 2, 0);
-    dbvnlbl = new QLabel(Panel1);
-    dbvnlbl->setObjectName(QStringLiteral("dbvnlbl"));
-    g->addWidget(dbvnlbl, 2, 1, 1, 3);
-    g->addWidget(caption_label(Panel1, QStringLiteral("Start")), 3, 0);
+    g->addWidget(Button2, 0, 2);
+    g->setColumnMinimumWidth(3, 12);
+    g->addWidget(caption_label(Panel1, QStringLiteral("Start")), 0, 4);
     dbstartlbl1 = new ClickLabel(Panel1);
     dbstartlbl1->setObjectName(QStringLiteral("dbstartlbl1"));
     dbstartlbl1->setToolTip(QStringLiteral("Click to change the database start date"));
     dbstartlbl1->setCursor(Qt::PointingHandCursor);
-    g->addWidget(dbstartlbl1, 3, 1, Qt::AlignTop);
+    g->addWidget(dbstartlbl1, 0, 5);
     dbstartlbl2 = new QLabel(Panel1);
     dbstartlbl2->setObjectName(QStringLiteral("dbstartlbl2"));
-    g->addWidget(dbstartlbl2, 3, 2, 1, 2);
-    g->addWidget(caption_label(Panel1, QStringLiteral("End")), 4, 0);
+    g->addWidget(dbstartlbl2, 0, 6);
+    g->setColumnMinimumWidth(7, 12);
+    g->addWidget(caption_label(Panel1, QStringLiteral("End")), 0, 8);
     dbendlbl1 = new ClickLabel(Panel1);
     dbendlbl1->setObjectName(QStringLiteral("dbendlbl1"));
     dbendlbl1->setToolTip(QStringLiteral("Click to change the database end date"));
     dbendlbl1->setCursor(Qt::PointingHandCursor);
-    g->addWidget(dbendlbl1, 4, 1, Qt::AlignTop);
+    g->addWidget(dbendlbl1, 0, 9);
     dbendlbl2 = new QLabel(Panel1);
     dbendlbl2->setObjectName(QStringLiteral("dbendlbl2"));
-    g->addWidget(dbendlbl2, 4, 2, 1, 2);
-    g->setColumnStretch(2, 1);
+    g->addWidget(dbendlbl2, 0, 10);
+    g->setColumnStretch(11, 1);
     for (QLabel* l : {static_cast<QLabel*>(dbstartlbl1), static_cast<QLabel*>(dbendlbl1)}) {
         QFont f = l->font();
         f.setUnderline(true);
@@ -147,37 +186,26 @@ void TFCtrl::build_panels() {
     }
     v->addWidget(Panel1);
 
-    Panel2 = panel(central, "Panel2");
-    auto* p = new QHBoxLayout(Panel2);
-    p->addWidget(new QLabel(QStringLiteral("Period  from"), Panel2));
-    FromLbl = new QLabel(Panel2);
-    FromLbl->setObjectName(QStringLiteral("FromLbl"));
-    p->addWidget(FromLbl);
-    p->addSpacing(12);
-    p->addWidget(new QLabel(QStringLiteral("to"), Panel2));
-    ToLbl = new QLabel(Panel2);
-    ToLbl->setObjectName(QStringLiteral("ToLbl"));
-    p->addWidget(ToLbl);
-    p->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Change"), Panel2);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Change the period"));
-    p->addWidget(Button1);
-    v->addWidget(Panel2);
+    HomeView = new THomeView(central);
+    // room for its two lists, whatever size FORMS.INI kept from before it was there
+    HomeView->setMinimumSize(720, 240);
+    v->addWidget(HomeView, 1);
 
-    auto* status = new QHBoxLayout;
-    Panel3 = new QLabel(central);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFrameShape(QFrame::StyledPanel);
-    Panel3->setFrameShadow(QFrame::Sunken);
-    Panel3->setMinimumHeight(28);
-    paint_background(Panel3, kSilver);
-    status->addWidget(Panel3, 1);
-    rebalbtn = new QPushButton(QStringLiteral("Rebalance now"), central);
-    rebalbtn->setObjectName(QStringLiteral("rebalbtn"));
-    status->addWidget(rebalbtn);
-    v->addLayout(status);
-    v->addStretch(1);
+    // where a person looks for the file and the version: the status bar
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    bar->addWidget(new QLabel(QStringLiteral("Location"), bar));
+    dblbl = new QLabel(bar);
+    dblbl->setObjectName(QStringLiteral("dblbl"));
+    dblbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dblbl->setToolTip(QStringLiteral("The ledger file"));
+    bar->addWidget(dblbl, 1);
+    bar->addPermanentWidget(new QLabel(QStringLiteral("Version"), bar));
+    dbvnlbl = new QLabel(bar);
+    dbvnlbl->setObjectName(QStringLiteral("dbvnlbl"));
+    dbvnlbl->setToolTip(QStringLiteral("The ledger's schema version"));
+    bar->addPermanentWidget(dbvnlbl);
 
     Cancelbtn = new QPushButton(QStringLiteral("Cancel"), central);
     Cancelbtn->setObjectName(QStringLiteral("Cancelbtn"));
@@ -232,7 +260,10 @@ void TFCtrl::build_menus() {
 
     Transactions1 = bar->addMenu(QStringLiteral("&Transactions"));
     Transactions1->setObjectName(QStringLiteral("Transactions1"));
-    connect(item(Transactions1, "New1", QStringLiteral("New")), &QAction::triggered, this, &TFCtrl::NewTxnClick);
+    QAction* new_txn = item(Transactions1, "New1", QStringLiteral("New"));
+    // one key from the main form to a new entry
+    new_txn->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    connect(new_txn, &QAction::triggered, this, &TFCtrl::NewTxnClick);
     connect(item(Transactions1, "Templates1", QStringLiteral("Templates")), &QAction::triggered, this,
             [&h] { call_hook(h.templates, QStringLiteral("Templates")); });
     connect(item(Transactions1, "Lastinput1", QStringLiteral("Last input")), &QAction::triggered, this,
@@ -358,6 +389,20 @@ void TFCtrl::build_menus() {
         if (core_) core_->settings.esc_to_minimize = false;
         ToolsMenuPopup();
     });
+    Options1->addSeparator();
+    DialogsAtPointer1 = item(Options1, "DialogsAtPointer1", QStringLiteral("Open dialogs at the mouse pointer"));
+    DialogsAtPointer1->setCheckable(true);
+    DialogsAtPointer1->setToolTip(QStringLiteral("Off: windows and dialogs open centred over the window they come from"));
+    connect(DialogsAtPointer1, &QAction::triggered, this, [this](bool on) {
+        set_dialogs_at_pointer(on);
+        set_placement(on ? Placement::NearPointer : Placement::OverOrigin);
+    });
+    DetailsAfterAdd1 = item(Options1, "DetailsAfterAdd1", QStringLiteral("Show the transaction details after Add"));
+    DetailsAfterAdd1->setCheckable(true);
+    DetailsAfterAdd1->setToolTip(QStringLiteral("Transactions > New: after Add, show the new transaction's details"));
+    connect(DetailsAfterAdd1, &QAction::triggered, this, [this](bool on) {
+        set_details_after_add(on);
+    });
     connect(Tools1, &QMenu::aboutToShow, this, &TFCtrl::ToolsMenuPopup);
 
     QAction* about = bar->addAction(QStringLiteral("A&bout"));
@@ -425,6 +470,9 @@ void TFCtrl::attach_core(Core* core) {
     if (core_) core_->on_view_changed = nullptr;
     core_ = core;
     if (core_) core_->on_view_changed = [this] { refresh_view(); };
+    if (core_) set_placement(dialogs_at_pointer() ? Placement::NearPointer : Placement::OverOrigin);
+    home_state_.clear();
+    HomeView->attach_core(core_);
     refresh_view();
 }
 
@@ -441,6 +489,23 @@ void TFCtrl::refresh_view() {
     dbstartlbl2->setText(display_text(v.dbstartlbl2));
     dbendlbl1->setText(v.dbendlbl1);
     dbendlbl2->setText(display_text(v.dbendlbl2));
+    // the ticks of the options follow the settings the ledger was opened with
+    DetailsAfterAdd1->setChecked(details_after_add());
+    DialogsAtPointer1->setChecked(placement() == Placement::NearPointer);
+    refresh_home_when_changed();
+}
+
+void TFCtrl::refresh_home_when_changed() {
+    if (!core_ || core_->run.rebal_in_progress) return;
+    const RunState& r = core_->run;
+    const QString state = QStringList{core_->view.dblbl, QString::number(database_open(*core_)), r.base_ccy,
+                                      QString::number(r.from_int), QString::number(r.to_int),
+                                      QString::number(r.rebal_needed), format_date(today()),
+                                      QString::number(core_->commit_count)}
+                              .join(QLatin1Char('|'));
+    if (state == home_state_) return;
+    home_state_ = state;
+    HomeView->refresh();
 }
 
 // ---- start-of-database tasks and the day change
@@ -500,6 +565,8 @@ void TFCtrl::CancelbtnClick() {
 
 void TFCtrl::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // back to the main form after work elsewhere: the home view as the ledger is now
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) refresh_home_when_changed();
     if (e->type() != QEvent::WindowStateChange || !isMinimized() || minimising_) return;
     minimising_ = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -551,8 +618,12 @@ void TFCtrl::NewTxnClick() {
     int id = 0;
     if (!h.new_txn(id) || !core_) return;
     if (!run_undoable(*core_, [this] { commit_work(*core_); })) return;
+    HomeView->refresh();
+    // id 0: the entries went on with "Add and new" and ended without a plain Add
+    if (id <= 0) return;
     h.last_txn_id = id;
-    call_hook(h.show_txn_details, QStringLiteral("Transaction details"), id);
+    if (details_after_add())
+        call_hook(h.show_txn_details, QStringLiteral("Transaction details"), id);
 }
 
 void TFCtrl::LastinputClick() {
@@ -634,6 +705,9 @@ void TFCtrl::ToolsMenuPopup() {
     const bool esc_min = core_ && core_->settings.esc_to_minimize;
     Esctominimize1->setChecked(esc_min);
     Esctoclose1->setChecked(!esc_min);
+    DialogsAtPointer1->setChecked(placement() == Placement::NearPointer);
+    DetailsAfterAdd1->setEnabled(core_ != nullptr);
+    DetailsAfterAdd1->setChecked(details_after_add());
     const bool wash = !core_ || core_->run.wash_ctgies;
     Washmnu->setText(QStringLiteral("Wash Category Balances ") + bool_text(wash));
     Washmnu->setChecked(wash);

@@ -1,8 +1,10 @@
 #pragma once
-// TFCtrl: the main control form. The database panel (name, location, version, start and end
-// dates), the period panel, the status panel with "Rebalance now", the main menu, the
-// accounts pop-up and the recent-database menu; Esc, minimise and exit; the start-of-database
-// timer and the day-change timer.
+// TFCtrl: the main control form. Along its top the period panel, the status panel with
+// "Rebalance now" and the database panel (name, start and end dates); the home view (what the
+// user holds today and what falls due, home_view.h) fills the rest; the ledger's location and
+// version sit in the status bar at the bottom. The main menu, the accounts pop-up and the
+// recent-database menu; Esc, minimise and exit; the start-of-database timer and the
+// day-change timer.
 
 #include <QMainWindow>
 #include <QPoint>
@@ -24,6 +26,7 @@ class Core;
 namespace mintor::forms {
 
 class ClickLabel;
+class THomeView;
 
 class TFCtrl : public QMainWindow {
     Q_OBJECT
@@ -72,6 +75,9 @@ public:
     QLabel* Panel3;
     QPushButton* rebalbtn;
     QPushButton* Cancelbtn;
+    // The strip along the top (period, status, "Rebalance now") other windows keep clear of.
+    QWidget* TopStrip;
+    THomeView* HomeView;
 
     QTimer* Timer1;
     QTimer* Timer2;
@@ -97,6 +103,8 @@ public:
     QAction* Simclick1;
     QAction* Esctominimize1;
     QAction* Esctoclose1;
+    QAction* DialogsAtPointer1;   // "Open dialogs at the mouse pointer"
+    QAction* DetailsAfterAdd1;    // "Show the transaction details after Add"
     // Accounts pop-up
     QAction* External1;
     QAction* Internal1;
@@ -144,12 +152,18 @@ private:
     void popup_again();
     void Timer2Timer();
     void bring_reminders_front();
+    // Reads the home view again when what it shows may have changed (the period, the pending
+    // rebalance, the ledger, the day, a commit since the last read), and not while a rebalance
+    // runs. Asked on every change of the main form's view and when the main form becomes
+    // active again.
+    void refresh_home_when_changed();
 
     Core* core_ = nullptr;
     int seltype_ = 1;
     QPoint popup_anchor_;
     bool minimising_ = false;
     bool closed_ = false;
+    QString home_state_;  // what the home view was last read for
 };
 
 extern TFCtrl* FCtrl;

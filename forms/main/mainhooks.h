@@ -69,6 +69,9 @@ struct MainHooks {
     // Postings list (the account lists and other windows open it through these)
     std::function<void(int accid)> open_postings;
     std::function<void(int accid, int txnid)> open_postings_at;
+    // The postings list of an account in Statement mode, standing on its last posting on or
+    // before the day (the home view's accounts).
+    std::function<void(int accid, qwel::Date day)> open_statement_at;
 
     // What the postings list starts in other windows
     std::function<void(int txnid)> view_txn;                   // the transaction form, showing one

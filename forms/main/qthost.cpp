@@ -30,7 +30,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
-        move(keep_on_screen(want, frameGeometry().size(), screen_area()));
+        move_placed(this, dialog_position(frameGeometry().size(), want));
     }
 };
 

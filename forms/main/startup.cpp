@@ -21,6 +21,7 @@
 #include "forms/tools/cal.h"
 #include "forms/tools/choice.h"
 #include "forms/tools/clpbd2.h"
+#include "forms/common/placement.h"
 #include "forms/main/ctrl.h"
 #include "forms/main/fcore.h"
 #include "forms/tools/flash.h"
@@ -147,6 +148,8 @@ bool Program::start(const QString& program_folder, const QString& ledger) {
     qwel::set_program_folder(program_folder);
     if (instance_already_running(program_folder, qwel::app_title())) return false;
     locked_ = true;
+    // windows open over the window they come from, never at the top-left
+    install_window_placement(qobject_cast<QApplication*>(QCoreApplication::instance()));
     ctrl_ = new TFCtrl(program_folder);
     for (const FormEntry& e : first_forms()) forms_.push_back(e.create());
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The input form's account box (see acc_box.h).
 #include "forms/posting/acc_box.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,6 +41,13 @@ AccBox::AccBox(const QString& name, QWidget* parent) : QWidget(parent) {
     connect(Ed, &QLineEdit::textEdited, this, [this] {
         if (names_->rowCount() == 0) refresh_completer();
     });
+    // Enter on an offer of the drop-down takes it at once (the drop-down eats that Enter)
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name) { enter_typed(name); });
+    // Enter that closed the drop-down with nothing chosen reaches the box past the filter
+    connect(Ed, &QLineEdit::returnPressed, this, [this] {
+        if (Ed->text() != name_ + suffix_) enter_typed();
+    });
 }
 
 void AccBox::set_types(std::vector<int> types) {
@@ -78,9 +86,32 @@ bool AccBox::take_first_match() {
         return true;
     }
     const auto m = matches(t);
-    if (m.empty()) return false;
+    if (m.empty()) {
+        int made = 0;
+        if (!create || !create(t, made) || made <= 0) return false;
+        take(made);
+        return true;
+    }
+    // the account of that very name, else the best match
+    for (const auto& [id, name] : m)
+        if (name.compare(t, Qt::CaseInsensitive) == 0) {
+            take(id);
+            return true;
+        }
     take(m.front().first);
     return true;
+}
+
+void AccBox::enter_typed(const QString& chosen) {
+    if (completer_->popup()->isVisible()) completer_->popup()->hide();
+    if (!chosen.isEmpty()) Ed->setText(chosen);
+    taken_ = false;
+    if (!take_first_match() || !taken_) {
+        Ed->selectAll();
+        return;
+    }
+    // taken: on to the next box
+    focusNextPrevChild(true);
 }
 
 void AccBox::take(int id) {
@@ -89,6 +120,7 @@ void AccBox::take(int id) {
         return;
     }
     set_account(id);
+    taken_ = true;
     if (changed) changed();
 }
 
@@ -103,8 +135,8 @@ bool AccBox::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Ed && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && Ed->text() != name_ + suffix_) {
-            // typed text: the first matching account, and no save yet
-            if (!take_first_match()) Ed->selectAll();
+            // typed text: the matching account, and no save yet
+            enter_typed();
             return true;
         }
         if (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && k->modifiers() & Qt::AltModifier)) {

@@ -3,6 +3,7 @@
 #include "forms/posting/txnip3.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,8 +98,12 @@ TFtxnip3::TFtxnip3(QWidget* parent) : QDialog(parent) {
     h.new_txn = [](int& id) {
         Core* c = hook_core();
         if (!c) return false;
-        id = txn_input_form()->new_txn_from_previous(*c);
-        return id > 0;
+        TFtxnip3* f = txn_input_form();
+        const int saved = f->new_txn_from_previous(*c);
+        if (saved <= 0) return false;
+        // entries that went on with "Add and new" and ended in Cancel: no new one to show
+        id = f->closed_by_add() ? saved : 0;
+        return true;
     };
     h.view_txn = [](int id) {
         MainHooks& m = main_hooks();
@@ -207,11 +213,18 @@ void TFtxnip3::build_widgets() {
     auto* buttons = new QHBoxLayout;
     AddBtn = button(this, "AddBtn", QStringLiteral("Add"));
     AddBtn->setDefault(true);
+    AddNewBtn = button(this, "AddNewBtn", QStringLiteral("Add and new"),
+                       QStringLiteral("Saves as Add does, then starts the next entry with the same date, accounts "
+                                      "and type (Ctrl+Enter)"));
     CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"));
     buttons->addStretch(1);
     buttons->addWidget(AddBtn);
+    buttons->addWidget(AddNewBtn);
     buttons->addWidget(CancelBtn);
     top->addLayout(buttons);
+    // the flat currency button is out of the Tab order: Alt+C reaches it
+    auto* ccy = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    connect(ccy, &QShortcut::activated, this, [this] { CcyLbl->click(); });
 }
 
 QWidget* TFtxnip3::build_basics() {
@@ -299,8 +312,9 @@ QWidget* TFtxnip3::build_basics() {
     AmountLbl = label(page, "AmountLbl", QStringLiteral("Amount "));
     AmountEd = amount_edit(page, "AmountEd");
     AmountEd->setToolTip(QStringLiteral("including any VAT"));
-    CcyLbl = button(page, "CcyLbl", QString(), QStringLiteral("Click to choose another currency"));
+    CcyLbl = button(page, "CcyLbl", QString(), QStringLiteral("Click (or Alt+C) to choose another currency"));
     CcyLbl->setFlat(true);
+    CcyLbl->setFocusPolicy(Qt::NoFocus);
     auto* ah = new QHBoxLayout;
     ah->addWidget(AmountEd);
     ah->addWidget(CcyLbl);
@@ -310,11 +324,16 @@ QWidget* TFtxnip3::build_basics() {
 
     ExtAccLbl = label(page, "ExtAccLbl", QStringLiteral("External account "));
     ExtAccBox = new AccBox(QStringLiteral("ExtAccBox"), page);
+    ExtChCombo = named(new QComboBox(page), "ExtChCombo", QStringLiteral("The channel: the account's open channels"));
+    ExtChCombo->setMinimumWidth(150);
     ExtChBtn = tool(page, "ExtChBtn", QStringLiteral(" / "), QStringLiteral("Choose a channel of the account"));
     ProviderBtn = tool(page, "ProviderBtn", QStringLiteral("Provider"),
                        QStringLiteral("Set Counterparty to the Provider of your External Account"));
+    auto* eh = new QHBoxLayout;
+    eh->addWidget(ExtAccBox, 1);
+    eh->addWidget(ExtChCombo);
     g->addWidget(ExtAccLbl, row, 0);
-    g->addWidget(ExtAccBox, row, 1);
+    g->addLayout(eh, row, 1);
     g->addWidget(ExtChBtn, row, 2);
     g->addWidget(ProviderBtn, row++, 3);
     CptyLbl = label(page, "CptyLbl", QStringLiteral("Counterparty "));
@@ -511,10 +530,14 @@ QWidget* TFtxnip3::build_split() {
 }
 
 void TFtxnip3::set_tab_order() {
-    QList<QWidget*> order{PaymentRB, PlusMinusBtn, CashRB, ExternalRB, BuyRB, ActualCB, ActualEd, ActualPrevBtn,
-                          ActualNextBtn, ActualCalBtn, PostingCB, PostingEd, PostingPrevBtn, PostingNextBtn,
-                          PostingCalBtn, AmountEd, CcyLbl, ExtAccBox->Ed, ExtChBtn, ProviderBtn, CptyBox->Ed, ProposeCB,
-                          IntAccBox->Ed, DescEd, DescClearBtn, DescRecallBtn, RefEd, CancelledCB, AddBtn, CancelBtn};
+    // amount, then the accounts (with the channel), then the description; the buttons beside
+    // the boxes come after the reference
+    QList<QWidget*> order{PaymentRB,     PlusMinusBtn,  CashRB,        ExternalRB,     BuyRB,       ActualCB,
+                          ActualEd,      ActualPrevBtn, ActualNextBtn, ActualCalBtn,   PostingCB,   PostingEd,
+                          PostingPrevBtn, PostingNextBtn, PostingCalBtn, AmountEd,     ExtAccBox->Ed, ExtChCombo,
+                          CptyBox->Ed,   IntAccBox->Ed, DescEd,        DescClearBtn,   DescRecallBtn, RefEd,
+                          CancelledCB,   ProposeCB,     ProviderBtn,   ExtChBtn,       AddBtn,      AddNewBtn,
+                          CancelBtn};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     QList<QWidget*> fx{FxAmountEd, FxCcyLbl, FxAccBox->Ed, FxChBtn, RateEd, UseBtn, CalcFgnBtn, CalcHomeBtn, CommissionEd};
     for (int i = 1; i < fx.size(); ++i) setTabOrder(fx[i - 1], fx[i]);

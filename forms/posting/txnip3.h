@@ -4,6 +4,12 @@
 // between two internal accounts, a batch and a repeat schedule. It shows and gathers; the
 // record is built and checked by build_entry (core/posting/txn_entry.h) and stored by
 // save_entered_txn (core/posting/txn_save.h). One instance for the program; modal.
+//
+// Entry that keeps going: "Add and new" (Ctrl+Enter) saves as "Add" does and starts the next
+// entry in the same window, keeping the date, the accounts and the type, with the amount and
+// description empty and the focus on the amount. Tab runs amount, external account, channel,
+// counterparty, internal account, description; the channel is a drop-down of the external
+// account's open channels; a counterparty name that matches none offers to make it.
 
 #include <QDialog>
 
@@ -11,6 +17,7 @@
 #include "core/posting/txn_entry.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +103,7 @@ public:
     QPushButton* CcyLbl;
     QLabel* ExtAccLbl;
     AccBox* ExtAccBox;
+    QComboBox* ExtChCombo;  // the external account's open channels ("< no channel >" first)
     QToolButton* ExtChBtn;
     QToolButton* ProviderBtn;
     QLabel* CptyLbl;
@@ -158,10 +166,15 @@ public:
     QPushButton* CalculateBtn;
 
     QPushButton* AddBtn;
+    QPushButton* AddNewBtn;  // "Add and new"
     QPushButton* CancelBtn;
+
+    // Whether the last opening ended with "Add" (rather than Cancel after "Add and new").
+    bool closed_by_add() const { return closed_by_add_; }
 
     // Handlers (public so that tests and the keyboard reach the same paths).
     void AddBtnClick();
+    void AddNewBtnClick();
     void PlusMinusBtnClick();
     void CalculateBtnClick();
     void UseBtnClick();
@@ -198,6 +211,12 @@ private:
     void cpty_chosen();
     void propose_from_last();
     void choose_ext_channel();
+    void fill_ext_channels();
+    void ext_channel_chosen(int index);
+    QChar ext_direction() const;
+    bool offer_new_cpty(const QString& name, int& id);
+    bool save_entry();
+    void start_next_entry();
     void choose_fx_channel();
     void provider_click();
     void step_date(QLineEdit* box, QCheckBox* tick, int days);
@@ -217,8 +236,11 @@ private:
     Core* core_ = nullptr;
     int layout_ = -1;  // the slots the account boxes show now
     int ext_ch_ = 0;   // the channel of the first account box
+    int picked_ch_ = 0;  // the channel chosen with an account picked from its list
     int fx_ch_ = 0;
     bool saved_ = false;
+    bool closed_by_add_ = false;
+    QString inherited_desc_;  // the description the entry came with, until the user types one
     QChar mode_ = QLatin1Char('N');
     bool filling_ = false;
     int last_page_ = 0;

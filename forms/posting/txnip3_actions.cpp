@@ -2,6 +2,7 @@
 // plus/minus button, account boxes and channels, currencies, dates, the Repeat, Cashback and
 // Split pages, the FX buttons, the description recall and the Enter key.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +12,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "core/accounts/cpty_save.h"
+#include "core/db/sql.h"
+#include "core/db/transactions.h"
+#include "core/db/undo.h"
 #include "core/posting/cpty_last_txn.h"
+#include "core/posting/txn_slots.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
 #include "core/store/channels.h"
@@ -106,7 +112,9 @@ void TFtxnip3::connect_handlers() {
             }
             if (r < 0) return false;
         }
-        return core_ && pick_acc(*core_, kTypeCategory, IntAccBox->id(), QStringLiteral("Choose account"), id);
+        // the list of the kind the slot takes: the "To account" of an external transfer is an
+        // external account
+        return core_ && pick_acc(*core_, IntAccBox->types().front(), IntAccBox->id(), QStringLiteral("Choose account"), id);
     };
     auto ccy_check = [this](int id) {
         Tacc acc;
@@ -118,10 +126,26 @@ void TFtxnip3::connect_handlers() {
         return true;
     };
     ExtAccBox->accept = ccy_check;
-    ExtAccBox->changed = [this] {
-        ext_ch_ = 0;
-        ExtAccBox->set_suffix(QString());
+    // an external account picked from its list comes with the channel chosen there
+    ExtAccBox->picker = [this](int& id) {
+        if (!core_) return false;
+        core_->acclists.channel_direction = layout_ == 2 ? QLatin1Char('X') : ext_direction();
+        core_->acclists.sel_channel = TChannel{};
+        if (!pick_acc(*core_, ExtAccBox->types().front(), ExtAccBox->id(), QStringLiteral("Choose account"), id))
+            return false;
+        picked_ch_ = core_->acclists.sel_channel.accid == id ? core_->acclists.sel_channel.chnum : 0;
+        return true;
     };
+    ExtAccBox->changed = [this] {
+        ext_ch_ = layout_ == 2 ? 0 : picked_ch_;
+        picked_ch_ = 0;
+        ExtAccBox->set_suffix(channel_suffix(ext_ch_));
+        fill_ext_channels();
+    };
+    connect(ExtChCombo, qOverload<int>(&QComboBox::activated), this, &TFtxnip3::ext_channel_chosen);
+    // a name that matches no counterparty: offered to be made
+    CptyBox->create = [this](const QString& name, int& id) { return offer_new_cpty(name, id); };
+    connect(DescEd, &QLineEdit::textEdited, this, [this] { inherited_desc_.clear(); });
     IntAccBox->accept = [this, ccy_check](int id) { return layout_of_type() != 1 || ccy_check(id); };
     FxAccBox->set_types({kTypeExternal});
     FxAccBox->changed = [this] {
@@ -188,26 +212,25 @@ void TFtxnip3::load_slots() {
     const EntrySelections& s = selections();
     layout_ = layout_of_type();
     for (AccBox* b : {ExtAccBox, CptyBox, IntAccBox, FxAccBox, CashAccBox, SplitAcc1Box, SplitAcc2Box}) b->set_core(core_);
+    // each box takes the accounts its slot takes (txn_slots.h)
+    const QChar type = layout_ == 0 ? QLatin1Char('P') : QLatin1Char('C');
+    ExtAccBox->set_types(slot_types(type, layout_ == 2, TxnSlot::Accid1));
+    IntAccBox->set_types(slot_types(type, layout_ == 2, layout_ == 0 ? TxnSlot::Accid4 : TxnSlot::Accid2));
     if (layout_ == 0) {
-        ExtAccBox->set_types({kTypeExternal});
-        IntAccBox->set_types(kInternalTypes);
         ext_ch_ = s.picks.ext_chnum;
         ExtAccBox->set_account(s.picks.ext_acc, channel_suffix(ext_ch_));
         CptyBox->set_account(s.picks.cpty);
         IntAccBox->set_account(s.picks.int_acc);
     } else if (layout_ == 1) {
-        ExtAccBox->set_types({kTypeExternal});
-        IntAccBox->set_types({kTypeExternal});
         ext_ch_ = s.tfr_from_chnum;
         ExtAccBox->set_account(s.picks.tfr_from, channel_suffix(ext_ch_));
         IntAccBox->set_account(s.picks.tfr_to);
     } else {
-        ExtAccBox->set_types(kInternalTypes);
-        IntAccBox->set_types(kInternalTypes);
         ext_ch_ = 0;
         ExtAccBox->set_account(s.picks.int_tfr_from);
         IntAccBox->set_account(s.picks.int_tfr_to);
     }
+    fill_ext_channels();
     fx_ch_ = s.fx_chnum;
     FxAccBox->set_account(s.fx_acc, channel_suffix(fx_ch_));
     SplitAcc2Box->set_account(s.split_acc2);
@@ -266,17 +289,25 @@ void TFtxnip3::relayout() {
     }
     CcyLbl->setText(selections().ccy);
     FxCcyLbl->setText(selections().fx_ccy);
+    ExtChCombo->setVisible(layout_ != 2);
     set_captions();
     set_colours();
 }
 
 void TFtxnip3::type_clicked() {
+    const bool was_transfer = layout_ > 0;
     ext_ch_ = 0;
     ExtAccBox->set_suffix(QString());
     if (layout_ == layout_of_type()) save_slots();
     relayout();
     ext_ch_ = 0;
     ExtAccBox->set_suffix(QString());
+    fill_ext_channels();
+    // a payment's description does not describe a transfer (nor the other way round)
+    if (was_transfer != (layout_ > 0) && !inherited_desc_.isEmpty() && DescEd->text() == inherited_desc_) {
+        DescEd->clear();
+        inherited_desc_.clear();
+    }
 }
 
 void TFtxnip3::fx_clicked() {
@@ -306,6 +337,7 @@ void TFtxnip3::PlusMinusBtnClick() {
         ExtAccBox->set_account(to);
         IntAccBox->set_account(from);
         save_slots();
+        fill_ext_channels();
         flash_notice(QStringLiteral("From && To accounts switched"));
     }
 }
@@ -366,21 +398,75 @@ void TFtxnip3::propose_from_last() {
     TTxn last;
     if (!core_ || !last_txn_with_cpty(*core_, CptyBox->id(), last)) return;
     if (AmountEd->text().trimmed().isEmpty() && last.ccy == selections().ccy) AmountEd->setText(format_amount(last.amt));
-    if (DescEd->text().isEmpty()) DescEd->setText(last.narrative);
+    // a description the entry only came with gives way to the counterparty's last one
+    if (DescEd->text().isEmpty() || (!inherited_desc_.isEmpty() && DescEd->text() == inherited_desc_)) {
+        DescEd->setText(last.narrative);
+        inherited_desc_ = last.narrative;
+    }
+}
+
+QChar TFtxnip3::ext_direction() const {
+    return layout_ == 1 || PaymentRB->isChecked() || (FxRB->isChecked() && BuyRB->isChecked()) ? QLatin1Char('P')
+                                                                                              : QLatin1Char('R');
 }
 
 void TFtxnip3::choose_ext_channel() {
     if (!core_ || ExtAccBox->id() <= 0 || layout_ == 2) return;
     Tacc acc;
     if (!read_acc(*core_, ExtAccBox->id(), acc)) return;
-    const QChar dir = layout_ == 1 || PaymentRB->isChecked() || (FxRB->isChecked() && BuyRB->isChecked())
-                          ? QLatin1Char('P')
-                          : QLatin1Char('R');
     TChannel ch;
     channel_list(*core_)->selection_flag = false;  // the button always shows the list
-    if (!choose_channel(*core_, acc, dir, ch)) return;
+    if (!choose_channel(*core_, acc, ext_direction(), ch)) return;
     ext_ch_ = ch.chnum;
     ExtAccBox->set_suffix(channel_suffix(ext_ch_));
+    fill_ext_channels();
+}
+
+// The drop-down of the external account's open channels, as the channel chooser lists them
+// (channel_list_items), standing on the channel chosen.
+void TFtxnip3::fill_ext_channels() {
+    const QSignalBlocker block(ExtChCombo);
+    ExtChCombo->clear();
+    const bool offered = core_ && layout_ != 2 && ExtAccBox->id() > 0;
+    ExtChCombo->setVisible(layout_ != 2);
+    ExtChCombo->setEnabled(offered);
+    if (!offered) return;
+    try {
+        for (const ChannelItem& i : channel_list_items(*core_, ExtAccBox->id(), true, ext_direction()))
+            ExtChCombo->addItem(i.text, i.chnum);
+        // a channel the entry has that is closed (or of the other direction) stays shown
+        if (ext_ch_ > 0 && ExtChCombo->findData(ext_ch_) < 0) ExtChCombo->addItem(channel_suffix(ext_ch_).mid(3), ext_ch_);
+    } catch (const DbError& e) {
+        show_msg(e.report());
+    }
+    const int at = ExtChCombo->findData(ext_ch_);
+    ExtChCombo->setCurrentIndex(at < 0 ? 0 : at);
+    ExtChCombo->setEnabled(ExtChCombo->count() > 1);
+}
+
+void TFtxnip3::ext_channel_chosen(int index) {
+    if (filling_ || index < 0) return;
+    ext_ch_ = ExtChCombo->itemData(index).toInt();
+    ExtAccBox->set_suffix(channel_suffix(ext_ch_));
+}
+
+bool TFtxnip3::offer_new_cpty(const QString& typed, int& id) {
+    if (!core_ || layout_ != 0) return false;
+    QString name = typed.trimmed();
+    if (name.isEmpty()) return false;
+    name[0] = name[0].toUpper();
+    if (!ask_ok(QStringLiteral("New counterparty ") + dquote(name))) return false;
+    const bool receipt = ReceiptRB->isChecked() || (FxRB->isChecked() && SellRB->isChecked());
+    Tacc work = new_cpty_record(*core_, name);
+    CptyInput in;
+    in.name = name;
+    in.payee = !receipt;
+    in.payer = receipt;
+    const SaveOutcome r = save_cpty(*core_, QLatin1Char('N'), work, in);
+    if (r != SaveOutcome::Saved && r != SaveOutcome::Existing) return false;
+    if (r == SaveOutcome::Saved && !run_undoable(*core_, [this] { commit_work(*core_); })) return false;
+    id = work.id;
+    return id > 0;
 }
 
 void TFtxnip3::choose_fx_channel() {
@@ -515,9 +601,17 @@ void TFtxnip3::DescRecallBtnClick() {
 }
 
 void TFtxnip3::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // Ctrl+Enter: "Add and new"
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        if (AddNewBtn->isVisible()) AddNewBtnClick();
+        return;
+    }
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         QWidget* f = focusWidget();
-        if (f && !qobject_cast<QLineEdit*>(f) && !qobject_cast<QPushButton*>(f) && !qobject_cast<QToolButton*>(f)) {
+        // the channel drop-down, closed, is a field like the account box beside it
+        if (f && f != ExtChCombo && !qobject_cast<QLineEdit*>(f) && !qobject_cast<QPushButton*>(f) &&
+            !qobject_cast<QToolButton*>(f)) {
             show_msg(QStringLiteral("The Windows control which currently has focus precludes using ENTER to save this form.") +
                      QStringLiteral("\r") + QStringLiteral("Click on the ") + AddBtn->text() +
                      QStringLiteral(" button instead"));

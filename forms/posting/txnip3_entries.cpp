@@ -240,11 +240,65 @@ void TFtxnip3::remember_selections() {
 }
 
 void TFtxnip3::AddBtnClick() {
-    if (!core_ || !isVisible()) return;
+    if (!save_entry()) return;
+    closed_by_add_ = true;
+    accept();
+}
+
+void TFtxnip3::AddNewBtnClick() {
+    if (!is_new_mode() || !save_entry()) return;
+    start_next_entry();
+}
+
+// The next entry in the same window: the date, the accounts (with the channel) and the type
+// stay; the amount, description and reference are empty, the pages back to none, the focus on
+// the amount.
+void TFtxnip3::start_next_entry() {
+    const EntrySelections& s = selections();
+    filling_ = true;
+    init_txn(*core_, old_rec_);
+    AmountEd->clear();
+    DescEd->clear();
+    RefEd->clear();
+    CancelledCB->setChecked(false);
+    RepeatCB->setChecked(false);
+    MonthlyRB->setChecked(true);
+    UntilEd->clear();
+    ActiveCB->setChecked(true);
+    IncrementEd->setText(QStringLiteral("1"));
+    CountEd->clear();
+    ReminderEd->clear();
+    CashbackCB->setChecked(false);
+    CashbackAmtEd->clear();
+    SplitCB->setChecked(false);
+    SplitTotalEd->clear();
+    SplitAmt1Ed->clear();
+    SplitAmt2Ed->clear();
+    FxAmountEd->clear();
+    RateEd->clear();
+    CommissionEd->clear();
+    (s.batch_choice == BatchChoice::New           ? BatchNewRB
+     : s.batch_choice == BatchChoice::AddToExisting ? BatchAddRB
+                                                    : BatchNoneRB)
+        ->setChecked(true);
+    BatchNumEd->setText(s.batch_number > 0 ? QString::number(s.batch_number) : QString());
+    BatchNumEd->setEnabled(BatchAddRB->isChecked());
+    PageControl1->setCurrentIndex(0);
+    last_page_ = 0;
+    DateLbl->setText(format_date(today()));
+    filling_ = false;
+    relayout();
+    inherited_desc_.clear();
+    AmountEd->setFocus();
+    flash_notice(QStringLiteral("Saved #") + QString::number(s.current.id) + QStringLiteral(" - next entry"));
+}
+
+bool TFtxnip3::save_entry() {
+    if (!core_ || !isVisible()) return false;
     remember_selections();
     const EntryForm form = gather();
     EntryBuilt built;
-    if (!build_entry(*core_, form, built)) return;
+    if (!build_entry(*core_, form, built)) return false;
     EntrySelections& s = selections();
     TxnEntry& entry = built.entry;
     entry.edit_mode = !is_new_mode();
@@ -256,7 +310,7 @@ void TFtxnip3::AddBtnClick() {
         result = save_entered_txn(*core_, entry);
         busy_off();
     }
-    if (result != EntrySave::Saved) return;
+    if (result != EntrySave::Saved) return false;
     commit_work(*core_);
     s.last_description = entry.last_description;
     s.batch_choice = entry.batch_choice;
@@ -270,11 +324,13 @@ void TFtxnip3::AddBtnClick() {
     s.has_previous = true;
     main_hooks().last_txn_id = entry.rec.id;
     saved_ = true;
-    accept();
+    return true;
 }
 
 bool TFtxnip3::run_modal() {
     saved_ = false;
+    closed_by_add_ = false;
+    AddNewBtn->setVisible(is_new_mode());
     AmountEd->setFocus();
     show_modal_near_pointer(this);
     return saved_;
@@ -298,6 +354,8 @@ bool TFtxnip3::open_new(Core& core, TTxn& rec, const QString& tag) {
     mode_ = QLatin1Char('N');
     init_txn(core, old_rec_);
     fill_from(rec);
+    // a description that came with the entry goes when the entry turns into another kind
+    inherited_desc_ = DescEd->text();
     if (!run_modal()) return false;
     rec = selections().current;
     return true;

@@ -112,9 +112,9 @@ void TFchoice::prepare(const QString& prompt, const QString& first, const QStrin
     const QPoint pointer = QCursor::pos();
     QPoint at = pointer;
     if (have_memory_ && pointer == closed_pointer_) at = opened_at_;
-    at = keep_on_screen(at, frame_size(this), screen_area());
+    at = dialog_position(frame_size(this), at);
     opened_at_ = at;
-    move(at);
+    move_placed(this, at);
 }
 
 int TFchoice::ask(const QString& prompt, const QString& first, const QString& second) {

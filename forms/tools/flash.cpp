@@ -48,7 +48,10 @@ void TFFlash::show_text(const QString& text, bool place) {
     if (!place) return;
     paint_background(Panel1, qwel::flash_colour());
     if (!isVisible()) resize(120, height());
-    show_near_pointer(this);
+    // a notice at the pointer, whatever the windows do
+    place_near_pointer(this);
+    show();
+    raise();
     int w = width();
     if (w < Label1->x() + Label1->width() + 20) w = Label1->x() + Label1->width() + 20;
     int h = std::max(20, 2 * Label1->y() + Label1->height());

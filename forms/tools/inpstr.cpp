@@ -129,7 +129,7 @@ void TFinpstr::prepare(const QString& title, const QString& prompt, const QStrin
     const QRect scr = screen_area();
     int top = std::min(p.y(), scr.bottom() + 1 - height());
     int left = std::min(p.x(), scr.right() + 1 - width());
-    move(std::max(left, scr.left()), std::max(top, scr.top()));
+    move_placed(this, dialog_position(size(), QPoint(std::max(left, scr.left()), std::max(top, scr.top()))));
 }
 
 void TFinpstr::showEvent(QShowEvent* e) {

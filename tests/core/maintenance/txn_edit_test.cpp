@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/maintenance/txn_edit.h"
+#include "core/posting/posting.h"
+#include "core/store/txnrows.h"
 #include "support/maintenance_fixture.h"
 
 using namespace mintor;
@@ -23,6 +25,13 @@ public:
         return t;
     }
     TPstg at(int txnid, int objid) { return pstg(txnid, objid); }
+    // A transfer between an external and an internal account, stored as older versions let
+    // the input form store one (the core now refuses to write it): row and postings only.
+    int stored_mixed(TTxn t) {
+        EXPECT_TRUE(insert_txn_row(core(), t));
+        EXPECT_TRUE(post_txn(core(), t));
+        return t.id;
+    }
 };
 
 TEST_F(TxnEditTest, ANewAmountIsRepostedWithItsValue) {
@@ -150,7 +159,8 @@ TEST_F(TxnEditTest, WhichPostingsCarryThePostingDate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TTxn rec = read(stored(c.rec));  // the account types come with the read
+        const bool mixed = c.rec.type == QChar('C') && c.rec.accid1 == bank && c.rec.accid2 == savings;
+        const TTxn rec = read(mixed ? stored_mixed(c.rec) : stored(c.rec));  // the account types come with the read
         for (const auto& [objid, allowed] : c.postings) EXPECT_EQ(pstgdate_edit_allowed(rec, objid), allowed) << objid;
         if (rec.type == QChar('C')) {
             EXPECT_FALSE(pstgdate_edit_allowed(c.rec, rec.accid1)) << "a transfer whose account types were not read";
@@ -167,7 +177,7 @@ TEST_F(TxnEditTest, OnlyThePostingsThatCarryThePostingDateAreRedated) {
     const int pay = stored(payment(10000, {2024, 3, 10}, {2024, 3, 12}));
     const int internal = stored(txn('C', food, savings, 0, 500));
     const int fx = stored(txn('F', usd_bank, 0, 0, 500));
-    const int mixed = stored(txn('C', bank, savings, 0, 500));
+    const int mixed = stored_mixed(txn('C', bank, savings, 0, 500));
     for (const auto& [id, objid] : {std::pair{pay, food}, std::pair{internal, food}, std::pair{fx, usd_bank},
                                     std::pair{mixed, bank}, std::pair{mixed, savings}}) {
         host.clear();

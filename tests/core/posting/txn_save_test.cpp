@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/db/transactions.h"
 #include "core/store/repeaters_store.h"
 #include "core/posting/txn_save.h"
 #include "core/posting/txn_value.h"
@@ -274,11 +275,15 @@ TEST_F(TxnSaveTest, CompanionsAndTheMainTransactionShareOneBatch) {
 }
 
 TEST_F(TxnSaveTest, ACompanionThatFailsLeavesNothingOfTheSaveWritten) {
-    // the second internal account is the counterparty: the split's posting key is taken
+    // the server refuses the split's posting to its second internal account
+    sql("create exception ts_refused 'refused by the test'");
+    sql("create trigger ts_fail for pstg before insert as begin if (new.objid = " + QString::number(fees) +
+        ") then exception ts_refused; end");
+    commit_work(core());
     TTxn t = txn('P', bank, shop, food, 3000);
     t.batchnum = -1;
     TxnEntry e = new_entry(t);
-    e.split = {true, shop, "Shop", 7000};
+    e.split = {true, fees, "Fees", 7000};
     e.batch_choice = BatchChoice::New;
     EXPECT_EQ(save_entered_txn(core(), e), EntrySave::Failed);
     ASSERT_EQ(host.messages().size(), 1);

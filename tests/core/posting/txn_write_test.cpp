@@ -3,6 +3,7 @@
 // counterparty-category link; deleting postings and transactions.
 #include <gtest/gtest.h>
 
+#include "core/db/transactions.h"
 #include "core/store/repeaters_store.h"
 #include "core/maintenance/txn_delete.h"
 #include "core/posting/txn_write.h"
@@ -144,8 +145,12 @@ TEST_F(TxnWriteTest, PaymentsAndReceiptsLinkTheirCounterpartyAndInternalAccountO
 }
 
 TEST_F(TxnWriteTest, APostingThatFailsTakesTheWholeSaveWithIt) {
-    // the internal account equal to the external one: the third posting's key is taken
-    TTxn t = txn('P', bank, shop, bank, 100);
+    // the server refuses the third posting (the internal account's)
+    sql("create exception tw_refused 'refused by the test'");
+    sql("create trigger tw_fail for pstg before insert as begin if (new.objid = " + QString::number(food) +
+        ") then exception tw_refused; end");
+    commit_work(core());
+    TTxn t = txn('P', bank, shop, food, 100);
     EXPECT_FALSE(save_txn(core(), t));
     EXPECT_EQ(t.id, 0) << "the record is as it was";
     EXPECT_EQ(txns(), 0);

@@ -11,12 +11,21 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "forms/common/placement.h"
 #include "forms/tools/choice.h"
 #include "forms/tools/inpstr.h"
 #include "forms/main/qthost.h"
 #include "tests/forms/forms_support.h"
 
 using namespace mintor::forms;
+
+namespace {
+// The older placement these tests look at: dialogs at the mouse pointer.
+struct AtPointer {
+    AtPointer() { set_placement(Placement::NearPointer); }
+    ~AtPointer() { set_placement(Placement::OverOrigin); }
+};
+}  // namespace
 
 TEST(Choice, FirstLetterKeysLastMatchWins) {
     struct Case {
@@ -48,6 +57,7 @@ TEST(Choice, FirstLetterKeysLastMatchWins) {
 }
 
 TEST(Choice, ButtonsAndTheRememberedPlace) {
+    AtPointer at_pointer;
     TFchoice dlg;
     QCursor::setPos(200, 150);
     QPoint first_at;
@@ -122,6 +132,7 @@ TEST(TextInput, CalendarButtonOnlyForADateAndTheEditResult) {
 }
 
 TEST(QtHost, RunOfQuestionsStaysWhereTheFirstWasLeft) {
+    AtPointer at_pointer;
     QtDialogHost host;
     QCursor::setPos(120, 100);
     QPoint moved_to;

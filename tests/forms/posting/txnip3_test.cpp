@@ -5,7 +5,11 @@
 // the box limits and the hooks the form provides.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +17,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "core/db/runstate.h"
 #include "core/store/accounts.h"
+#include "forms/common/acc_chooser.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/main/mainhooks.h"
 #include "forms/posting/acc_box.h"
@@ -138,6 +144,64 @@ struct FormRefusal {
     std::function<void(TFtxnip3*)> change;
     const char* message;
 };
+
+// The names a box's "..." button offers, and picks the one named (Cancel when empty).
+static QStringList picker_rows(AccBox* box, const QString& pick = QString()) {
+    QStringList rows;
+    forms_testing::on_next_modal([&rows, pick](QWidget* w) {
+        auto* chooser = qobject_cast<TFAccChooser*>(w);
+        ASSERT_NE(chooser, nullptr) << w->objectName().toStdString();
+        for (int i = 0; i < chooser->ComboBox1->count(); ++i) rows << chooser->ComboBox1->itemText(i);
+        const int at = chooser->ComboBox1->findText(pick);
+        if (at < 0) {
+            chooser->reject();
+            return;
+        }
+        chooser->ComboBox1->setCurrentIndex(at);
+        chooser->accept();
+    });
+    box->PickBtn->click();
+    return rows;
+}
+
+TEST_F(Txnip3Test, EachAccountBoxPicksFromTheKindOfAccountItsSlotTakes) {
+    const QStringList external{"<none>", "Bank", "Cash", "Dollar account"};
+    const QStringList internal{"<none>", "Fees", "Food", "Salary", "Savings"};
+    TTxn saved;
+    ASSERT_TRUE(enter([&] {
+        fill_payment();
+        EXPECT_EQ(picker_rows(form->ExtAccBox), external);
+        // the counterparty's categories when a counterparty is chosen; any internal account without
+        type_acc(form->CptyBox, "");
+        EXPECT_EQ(picker_rows(form->IntAccBox), internal);
+
+        // an external transfer: both boxes list the external accounts
+        form->TransferRB->setChecked(true);
+        form->ExternalRB->setChecked(true);
+        type_acc(form->ExtAccBox, "Bank");
+        EXPECT_EQ(picker_rows(form->ExtAccBox), external);
+        EXPECT_EQ(picker_rows(form->IntAccBox, "Cash"), external) << "the To account";
+        EXPECT_EQ(form->IntAccBox->id(), cash);
+        // typing finds only external accounts too
+        EXPECT_TRUE(form->IntAccBox->matches("Foo").empty());
+
+        // an internal transfer: both boxes list the categories and pots
+        form->InternalRB->setChecked(true);
+        EXPECT_EQ(picker_rows(form->ExtAccBox), internal);
+        EXPECT_EQ(picker_rows(form->IntAccBox), internal);
+
+        form->ExternalRB->setChecked(true);
+        EXPECT_EQ(form->ExtAccBox->id(), bank) << "the external transfer's accounts come back";
+        EXPECT_EQ(form->IntAccBox->id(), cash);
+        form->AddBtn->click();
+    }, &saved));
+    const TTxn t = read(saved.id);
+    EXPECT_EQ(t.type, QChar('C'));
+    EXPECT_EQ(t.accid1, bank);
+    EXPECT_EQ(t.accid2, cash);
+    EXPECT_EQ(pstg(saved.id, cash).amt, 1250);
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+}
 
 TEST_F(Txnip3Test, RefusalsKeepTheFormOpenWithTheInputAndWriteNothing) {
     const std::vector<FormRefusal> cases{
@@ -421,6 +485,213 @@ TEST_F(Txnip3Test, TheFormFillsItsHooksAndRefusesTypesItCannotEdit) {
     delete form;
     form = nullptr;
     EXPECT_FALSE(h.new_txn) << "the hooks go with the form";
+}
+
+TEST_F(Txnip3Test, AddAndNewSavesThreeEntriesInARowKeepingDateAccountsAndType) {
+    host.set_default_answer(true);
+    std::vector<int> ids;
+    TTxn saved;
+    ASSERT_TRUE(enter([&] {
+        fill_payment("3.10");
+        form->DescEd->setText("Milk");
+        EXPECT_TRUE(form->AddNewBtn->isVisible());
+        for (const char* amount : {"4.20", "5.30"}) {
+            form->AddNewBtn->click();
+            ASSERT_TRUE(form->isVisible()) << "the window stays for the next entry";
+            ids.push_back(TFtxnip3::selections().current.id);
+            EXPECT_EQ(form->IdLbl->text(), "NEW");
+            EXPECT_TRUE(form->AmountEd->text().isEmpty());
+            EXPECT_TRUE(form->DescEd->text().isEmpty());
+            EXPECT_EQ(form->focusWidget(), form->AmountEd);
+            EXPECT_EQ(form->ActualEd->text(), "2024-03-01") << "the date stays";
+            EXPECT_TRUE(form->PaymentRB->isChecked()) << "the type stays";
+            EXPECT_EQ(form->ExtAccBox->id(), bank);
+            EXPECT_EQ(form->CptyBox->id(), shop);
+            EXPECT_EQ(form->IntAccBox->id(), food);
+            form->AmountEd->setText(amount);
+            form->DescEd->setText(QStringLiteral("Shop ") + amount);
+        }
+        // the last with Ctrl+Enter, then closed with Add
+        QTest::keyClick(form->DescEd, Qt::Key_Return, Qt::ControlModifier);
+        ids.push_back(TFtxnip3::selections().current.id);
+        form->AmountEd->setText("6.40");
+        form->AddBtn->click();
+    }, &saved));
+    ids.push_back(saved.id);
+    EXPECT_TRUE(form->closed_by_add());
+    ASSERT_EQ(ids.size(), 4u);
+    const std::vector<qint64> amounts{310, 420, 530, 640};
+    const QStringList descriptions{"Milk", "Shop 4.20", "Shop 5.30", ""};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TTxn t = read(ids[i]);
+        EXPECT_EQ(t.amt, amounts[i]);
+        EXPECT_EQ(t.narrative, descriptions[int(i)]);
+        EXPECT_EQ(t.accid1, bank);
+        EXPECT_EQ(t.accid2, shop);
+        EXPECT_EQ(t.accid4, food);
+        EXPECT_EQ(date_to_int(t.txndate), 20240301);
+        EXPECT_EQ(pstg(ids[i], bank).amt, -amounts[i]);
+    }
+    EXPECT_EQ(txns(), 4);
+    EXPECT_EQ(sql_int("select count(*) from txn where amt = 0"), 0) << "no empty entry saved";
+    EXPECT_TRUE(ledger_invariants_hold(core()));
+
+    // ended with Cancel after Add and new: the entries stay, the opening did not end with Add
+    ASSERT_TRUE(enter([&] {
+        form->AmountEd->setText("1.00");
+        form->AddNewBtn->click();
+        form->CancelBtn->click();
+    }));
+    EXPECT_FALSE(form->closed_by_add());
+    EXPECT_EQ(txns(), 5);
+
+    // a refused Add and new keeps the entry as typed
+    host.clear();
+    EXPECT_FALSE(enter([&] {
+        form->AmountEd->clear();
+        form->DescEd->setText("nothing");
+        form->AddNewBtn->click();
+        EXPECT_EQ(form->DescEd->text(), "nothing");
+        form->CancelBtn->click();
+    }));
+    EXPECT_EQ(host.messages(), QStringList{"Amount not specified"});
+    EXPECT_EQ(txns(), 5);
+
+    // editing: no Add and new
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_FALSE(form->AddNewBtn->isVisible());
+        form->CancelBtn->click();
+    });
+    EXPECT_FALSE(form->edit_txn_by_id(core(), ids[0]));
+}
+
+TEST_F(Txnip3Test, TabRunsAmountAccountsChannelDescriptionAndOneEnterTakesAnAccount) {
+    EXPECT_FALSE(enter([this] {
+        fill_payment();
+        form->AmountEd->setFocus();
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            order << form->focusWidget()->objectName();
+        }
+        EXPECT_EQ(order, (QStringList{"ExtAccBoxEd", "ExtChCombo", "CptyBoxEd", "IntAccBoxEd", "DescEd"}))
+            << "the currency button is skipped";
+
+        // one Enter takes the typed counterparty and moves on
+        form->CptyBox->Ed->setFocus();
+        form->CptyBox->Ed->clear();
+        QTest::keyClicks(form->CptyBox->Ed, "empl");
+        QTest::keyClick(form->CptyBox->Ed, Qt::Key_Return);
+        EXPECT_EQ(form->CptyBox->id(), employer);
+        EXPECT_EQ(form->focusWidget(), form->IntAccBox->Ed);
+        EXPECT_TRUE(form->isVisible()) << "taking an account does not save";
+
+        // an offer chosen in the drop-down (the Enter the drop-down takes) is taken at once
+        form->CptyBox->Ed->setFocus();
+        form->CptyBox->Ed->setText("h");
+        emit form->CptyBox->Ed->completer()->activated(QStringLiteral("Shop"));
+        EXPECT_EQ(form->CptyBox->id(), shop);
+        EXPECT_EQ(form->CptyBox->Ed->text(), "Shop");
+        EXPECT_EQ(form->focusWidget(), form->IntAccBox->Ed);
+        EXPECT_TRUE(form->isVisible());
+        form->CancelBtn->click();
+    }));
+    EXPECT_EQ(txns(), 0);
+}
+
+TEST_F(Txnip3Test, TheChannelIsChosenInTheDropDownOfTheAccountsOpenChannels) {
+    sql("insert into channel (chnum, accid, chname, chsts, chtype) values (8, " + QString::number(bank) +
+        ", 'Standing order', 0, 'P')");
+    sql("insert into channel (chnum, accid, chname, chsts, chtype) values (9, " + QString::number(bank) +
+        ", 'Old cheques', 1, 'X')");
+    sql("insert into channel (chnum, accid, chname, chsts, chtype) values (10, " + QString::number(bank) +
+        ", 'Paying in', 0, 'R')");
+    TTxn saved;
+    ASSERT_TRUE(enter([this] {
+        fill_payment();
+        QStringList items;
+        for (int i = 0; i < form->ExtChCombo->count(); ++i) items << form->ExtChCombo->itemText(i);
+        EXPECT_EQ(items, (QStringList{"< no channel >", "Card", "Standing order"}))
+            << "open payment channels only";
+        form->ExtChCombo->setFocus();
+        QTest::keyClicks(form->ExtChCombo, "S");
+        EXPECT_EQ(form->ExtChCombo->currentText(), "Standing order");
+        EXPECT_EQ(form->ExtAccBox->Ed->text(), "Bank / Standing order");
+        // a receipt offers the receipt channels
+        form->ReceiptRB->setChecked(true);
+        items.clear();
+        for (int i = 0; i < form->ExtChCombo->count(); ++i) items << form->ExtChCombo->itemText(i);
+        EXPECT_EQ(items, (QStringList{"< no channel >", "Card", "Paying in"}));
+        form->PaymentRB->setChecked(true);
+        form->ExtChCombo->setCurrentIndex(form->ExtChCombo->findText("Card"));
+        emit form->ExtChCombo->activated(form->ExtChCombo->currentIndex());
+        form->AddBtn->click();
+    }, &saved));
+    EXPECT_EQ(read(saved.id).chnum, 7);
+    EXPECT_EQ(pstg(saved.id, bank).chnum, 7);
+}
+
+TEST_F(Txnip3Test, ATransferDoesNotInheritAPaymentsDescription) {
+    ASSERT_TRUE(enter([this] {
+        fill_payment();
+        form->DescEd->setText("Weekly shop");
+        form->AddBtn->click();
+    }));
+    // the next entry starts from the payment, description and all; a transfer drops it
+    TTxn saved;
+    forms_testing::on_next_modal([&](QWidget*) {
+        EXPECT_EQ(form->DescEd->text(), "Weekly shop");
+        form->TransferRB->setChecked(true);
+        EXPECT_TRUE(form->DescEd->text().isEmpty());
+        // one typed for the transfer stays through a change of kind
+        form->DescEd->setFocus();
+        QTest::keyClicks(form->DescEd, "To savings");
+        form->InternalRB->setChecked(true);
+        form->ExternalRB->setChecked(true);
+        EXPECT_EQ(form->DescEd->text(), "To savings");
+        form->AmountEd->setText("50.00");
+        type_acc(form->ExtAccBox, "Bank");
+        type_acc(form->IntAccBox, "Cash");
+        form->AddBtn->click();
+    });
+    const int id = form->new_txn_from_previous(core());
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(read(id).narrative, "To savings");
+
+    // a transfer from an account's postings, after a payment: no payment description either
+    ASSERT_TRUE(enter([this] {
+        fill_payment();
+        form->DescEd->setText("Weekly shop");
+        form->AddBtn->click();
+    }));
+    forms_testing::on_next_modal([this](QWidget*) {
+        EXPECT_TRUE(form->TransferRB->isChecked());
+        EXPECT_TRUE(form->DescEd->text().isEmpty());
+        form->CancelBtn->click();
+    });
+    Tacc acc;
+    ASSERT_TRUE(read_acc(core(), cash, acc));
+    EXPECT_EQ(form->new_txn_for_acc(core(), 3, acc), 0);
+}
+
+TEST_F(Txnip3Test, AnUnknownCounterpartyIsOfferedAndMade) {
+    TTxn saved;
+    ASSERT_TRUE(enter([&] {
+        fill_payment();
+        host.answer_no();
+        type_acc(form->CptyBox, "Greengrocer");
+        EXPECT_EQ(form->CptyBox->id(), shop) << "declined: the one before stays";
+        EXPECT_EQ(host.questions(), QStringList{"New counterparty \"Greengrocer\" - OK ?"});
+        host.answer_yes();
+        type_acc(form->CptyBox, "greengrocer");
+        form->AddBtn->click();
+    }, &saved));
+    const int made = int(sql_int("select id from account where type2 = 4 and name = 'Greengrocer'"));
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(read(saved.id).accid2, made);
+    EXPECT_EQ(sql_int("select cptyrcvs from account where id = " + QString::number(made)), 1) << "a payee";
+    EXPECT_TRUE(ledger_invariants_hold(core()));
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ protected:
         dets->attach_core(&core());
     }
     void TearDown() override {
+        // "Instances" made the search windows: both go, or the next test finds this one's
         delete FSearchR;
-        delete FSearch;  // made with the results window for the instances
+        delete FSearch;
         delete dets;
         delete remdrs;
         delete rptrs;
