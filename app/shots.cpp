@@ -58,6 +58,7 @@
 #include "forms/accounts/chdets.h"
 #include "forms/accounts/inpacc.h"
 #include "forms/accounts/channels.h"
+#include "forms/common/grid_popup.h"
 #include "forms/accounts/cpty.h"
 #include "forms/accounts/cptypots.h"
 #include "forms/balances/pstgs.h"
@@ -263,7 +264,7 @@ QWidget* show_window(Core& core, const QString& request) {
         Tacc acc;
         if (!read_acc(core, id, acc)) return nullptr;
         show_channels(core, acc);
-        FChannels->ListBox1->setCurrentRow(FChannels->ListBox1->count() - 1);
+        go_to_grid_row(FChannels->ListBox1, FChannels->Query1->rowCount() - 1);
         return FChannels;
     }
     if (kind == QLatin1String("pstgs")) {

@@ -100,7 +100,8 @@ void gen_repeaters_to_horizon(Core& core) {
     }
 }
 
-bool rebalance(Core& core, RebalanceSource source) {
+// The rebalance proper; rebalance() times it.
+static bool rebuild_figures(Core& core, RebalanceSource source) {
     timings.clear();
     step_clock.invalidate();
     core.run.rebal_steps = 0;
@@ -161,6 +162,15 @@ bool rebalance(Core& core, RebalanceSource source) {
     show_status(core, QString());
     flash_notice(QStringLiteral("Rebalanced OK"));
     return true;
+}
+
+bool rebalance(Core& core, RebalanceSource source) {
+    QElapsedTimer whole;
+    whole.start();
+    const bool ok = rebuild_figures(core, source);
+    core.run.last_rebal_ms = whole.elapsed();
+    core.run.last_rebal_ok = ok;
+    return ok;
 }
 
 bool rebalance(Core& core) { return rebalance(core, RebalanceSource::KeptSums); }

@@ -192,6 +192,7 @@ void read_db_ini(Core& core) {
     s.last_gen_to = rd_int("LastGenTo", 0);
     s.cashback_acc_id = rd_int("CashbackAccId", 0);
     s.propose_last_txn = rd_bool("ProposeLastTxn", true);
+    s.auto_rebalance = rd_bool("AutoRebalance", false);
     set_details_after_add(rd_bool("ShowDetailsAfterAdd", true));
     s.period_type = rd_int("PeriodType", 2);
     s.fx_gain_loss_ctgy = rd_int("FXGainLossCtgy", 0);
@@ -278,6 +279,7 @@ void save_db_ini(Core& core) {
     wr_bool("Trace", trace_on());
     // the input form's offer of the last transaction with a counterparty, after the older keys
     wr_bool("ProposeLastTxn", s.propose_last_txn);
+    wr_bool("AutoRebalance", s.auto_rebalance);
     // whether the main menu's new transaction shows its details after Add
     wr_bool("ShowDetailsAfterAdd", details_after_add());
 

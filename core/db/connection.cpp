@@ -10,6 +10,7 @@
 #include "core/db/dbstatus.h"
 #include "core/db/engine.h"
 #include "core/db/indexes.h"
+#include "core/db/ledger_events.h"
 #include "core/store/ids.h"
 #include "core/db/params.h"
 #include "core/db/runstate.h"
@@ -114,7 +115,7 @@ void forget_ledger(Core& core) {
     view.dbstartlbl2.clear();
     view.dbendlbl1.clear();
     view.dbendlbl2.clear();
-    if (core.on_database_closed) core.on_database_closed();
+    core.events().closed();
     core.view_changed();
 }
 
@@ -212,6 +213,8 @@ bool open_database(Core& core) {
     calc_dormant_date(core);
     show_db_status(core);
     flash_status(QString());
+    // opening committed what it set up and read the stored flags: no operation of the user's
+    core.events().forget_pending();
     return true;
 }
 

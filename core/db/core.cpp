@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 
 #include "core/db/engine.h"
+#include "core/db/ledger_events.h"
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "qwellib/text.h"
@@ -16,7 +17,8 @@ QAtomicInt next_connection = 0;
 
 Core::Core(QString folder)
     : program_folder(folder.isEmpty() ? qwel::program_folder() : std::move(folder)),
-      connection_name_(QStringLiteral("mintor-core-%1").arg(next_connection.fetchAndAddRelaxed(1))) {
+      connection_name_(QStringLiteral("mintor-core-%1").arg(next_connection.fetchAndAddRelaxed(1))),
+      events_(std::make_unique<LedgerEvents>()) {
     if (!program_folder.endsWith(QLatin1Char('/'))) program_folder += QLatin1Char('/');
     // before the driver loads the client library
     prepare_firebird_engine();

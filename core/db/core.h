@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/accounts/acclists_state.h"
@@ -15,6 +16,8 @@
 #include "qwellib/dates.h"
 
 namespace mintor {
+
+class LedgerEvents;
 
 constexpr int kCurrentDbVersion = 37;
 
@@ -33,6 +36,10 @@ struct RunState {
     int from_int = 0, to_int = 0;
     bool rebal_needed = false;
     bool rebal_in_progress = false;
+    // How long the last rebalance of this run took (-1 before the first) and whether it
+    // rebuilt the figures: the automatic rebalance stands back after a slow or refused one.
+    qint64 last_rebal_ms = -1;
+    bool last_rebal_ok = true;
     QString base_ccy;
     QString bals_ccy;  // the currency the balances view shows
     int dormant_date = 0;
@@ -100,8 +107,8 @@ public:
     std::vector<std::function<void(Core&)>> after_open;
     // Shows one transaction in the transaction details window (set by the desktop program).
     std::function<void(Core&, int)> show_txn_details;
-    // Called by close_database so forms can forget cached records of the old ledger.
-    std::function<void()> on_database_closed;
+    // The ledger-change notification every window that shows figures listens to.
+    LedgerEvents& events() const { return *events_; }
     // Undo nesting depth (see undo.h).
     int undo_depth = 0;
     int commit_count = 0;  // commits so far; an operation that committed has no savepoint left
@@ -114,6 +121,7 @@ public:
 private:
     friend struct TransactionControl;  // transactions.cpp: the one place that starts and ends it
     QString connection_name_;
+    std::unique_ptr<LedgerEvents> events_;
     // Whether the connection's long transaction is open. Changed only beside the driver call
     // that starts or ends it, and the connection is closed only after ending it, so it is the
     // driver's state; read it through transaction_active (transactions.h).

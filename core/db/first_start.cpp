@@ -60,9 +60,11 @@ bool create_default_ledger(Core& core, const QString& schema_folder) {
         stop_application(StopKind::Orderly, 1);
         return false;
     }
-    // the name is taken into the ledger when it is first opened
+    // the name is taken into the ledger when it is first opened; a new user's figures are
+    // always current (ledgers made otherwise keep the setting off until it is chosen)
     IniFile dbini(core.program_folder + QStringLiteral("data/mintordb.ini"));
     dbini.write_string(QStringLiteral("main"), QStringLiteral("DatabaseName"), QStringLiteral("My ledger"));
+    dbini.write_bool(QStringLiteral("main"), QStringLiteral("AutoRebalance"), true);
     // a new ledger's entries keep going: no details window after each Add
     dbini.write_bool(QStringLiteral("main"), QStringLiteral("ShowDetailsAfterAdd"), false);
     dbini.save();

@@ -1,5 +1,6 @@
 #include "core/db/runstate.h"
 
+#include "core/db/ledger_events.h"
 #include "qwellib/dialogs.h"
 
 namespace mintor {
@@ -15,6 +16,7 @@ void set_period(Core& core, Date from, Date to) {
 
 void set_rebalance_needed(Core& core, bool flag) {
     if (flag && core.run.rebal_in_progress) return;
+    if (flag) core.events().rebalance_flagged();
     core.run.rebal_needed = flag;
     show_rebal_state(core);
 }

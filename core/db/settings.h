@@ -57,6 +57,8 @@ struct DbSettings {
     // ProposeLastTxn: choosing a counterparty in a new entry offers the amount and description
     // of the last transaction with it.
     bool propose_last_txn = true;
+    // AutoRebalance: each operation that leaves a rebalance needed is followed by it.
+    bool auto_rebalance = false;
     // Trace and FlashInterval live in qwellib; RebalNeeded, BalFrom and BalAt in the run state.
 };
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/db/bulk.h"
+#include "core/db/ledger_events.h"
 #include "core/db/sql.h"
 
 namespace mintor {
@@ -41,6 +42,7 @@ void ensure_transaction_for(Core& core, const QString& sql) {
 void commit_work(Core& core) {
     commit_transaction(core);
     ensure_transaction(core);
+    core.events().committed();
 }
 
 void commit_transaction(Core& core) {

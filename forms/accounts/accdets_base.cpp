@@ -1,5 +1,8 @@
 #include "forms/accounts/accdets_base.h"
 
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,12 +28,16 @@
 #include "core/store/accounts.h"
 #include "core/store/acc_status.h"
 #include "core/store/notes.h"
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/common/acc_chooser.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/uitext.h"
 #include "forms/main/fcore.h"
+#include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
 
 namespace mintor::forms {
@@ -69,8 +76,7 @@ TFAccDets::TFAccDets(const QString& object_name, QWidget* parent) : QDialog(pare
     top->addLayout(head);
     top->addWidget(CreatedLbl);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named_widget<QTabWidget>(this, "PageControl1");
     DetailsTab = new QWidget;
     DetailsTab->setObjectName(QStringLiteral("DetailsTab"));
     NotesTab = new QWidget;
@@ -79,60 +85,41 @@ TFAccDets::TFAccDets(const QString& object_name, QWidget* parent) : QDialog(pare
     PageControl1->addTab(NotesTab, QStringLiteral("Notes"));
     top->addWidget(PageControl1, 1);
 
-    NameBox = new QLineEdit(DetailsTab);
-    NameBox->setObjectName(QStringLiteral("NameBox"));
+    NameBox = named_widget<QLineEdit>(DetailsTab, "NameBox");
     limit_bytes(NameBox, kAccNameBytes);
-    FavBox = new QCheckBox(QStringLiteral("Favorite"), DetailsTab);
-    FavBox->setObjectName(QStringLiteral("FavBox"));
-    OpenDateLbl = new QLabel(QStringLiteral("Open date"), DetailsTab);
-    OpenDateLbl->setObjectName(QStringLiteral("OpenDateLbl"));
-    OpenDateBox = new QLineEdit(DetailsTab);
-    OpenDateBox->setObjectName(QStringLiteral("OpenDateBox"));
+    FavBox = named_widget<QCheckBox>(DetailsTab, "FavBox", QStringLiteral("Favorite"));
+    OpenDateLbl = named_widget<QLabel>(DetailsTab, "OpenDateLbl", QStringLiteral("Open date"));
+    OpenDateBox = named_widget<QLineEdit>(DetailsTab, "OpenDateBox");
     OpenDateBox->setToolTip(QStringLiteral("yyyy-mm-dd, or notyetposted, or empty"));
     limit_bytes(OpenDateBox, 12);
-    OpenDateBtn = new QToolButton(DetailsTab);
-    OpenDateBtn->setObjectName(QStringLiteral("OpenDateBtn"));
+    OpenDateBtn = named_widget<QToolButton>(DetailsTab, "OpenDateBtn");
     OpenDateBtn->setText(QStringLiteral("..."));
     OpenDateBtn->setToolTip(QStringLiteral("Choose the open date from the calendar"));
-    ClosedBox = new QLineEdit(DetailsTab);
-    ClosedBox->setObjectName(QStringLiteral("ClosedBox"));
+    ClosedBox = named_widget<QLineEdit>(DetailsTab, "ClosedBox");
     limit_bytes(ClosedBox, 10);
     ClosedBox->installEventFilter(this);
-    ClosedBtn = new QToolButton(DetailsTab);
-    ClosedBtn->setObjectName(QStringLiteral("ClosedBtn"));
+    ClosedBtn = named_widget<QToolButton>(DetailsTab, "ClosedBtn");
     ClosedBtn->setText(QStringLiteral("..."));
     ClosedBtn->setToolTip(QStringLiteral("Propose a close date"));
-    StatusLbl = new QLabel(DetailsTab);
-    StatusLbl->setObjectName(QStringLiteral("StatusLbl"));
-    FirstUsedLbl = new QLabel(DetailsTab);
-    FirstUsedLbl->setObjectName(QStringLiteral("FirstUsedLbl"));
-    LastUsedLbl = new QLabel(DetailsTab);
-    LastUsedLbl->setObjectName(QStringLiteral("LastUsedLbl"));
+    StatusLbl = named_widget<QLabel>(DetailsTab, "StatusLbl");
+    FirstUsedLbl = named_widget<QLabel>(DetailsTab, "FirstUsedLbl");
+    LastUsedLbl = named_widget<QLabel>(DetailsTab, "LastUsedLbl");
     for (QLabel* l : {FirstUsedLbl, LastUsedLbl}) l->setToolTip(QStringLiteral("excluding any archives"));
-    GrpCombo = new QComboBox(DetailsTab);
-    GrpCombo->setObjectName(QStringLiteral("GrpCombo"));
+    GrpCombo = named_widget<QComboBox>(DetailsTab, "GrpCombo");
     GrpCombo->setMaxVisibleItems(25);
     GrpCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     GrpCombo->setMinimumContentsLength(28);
 
-    NotesMemo = new QPlainTextEdit(NotesTab);
-    NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
+    NotesMemo = named_widget<QPlainTextEdit>(NotesTab, "NotesMemo");
     NotesMemo->setTabChangesFocus(true);
     NotesMemo->installEventFilter(this);
     auto* notes = new QVBoxLayout(NotesTab);
     notes->addWidget(NotesMemo);
 
-    OKBtn = new QPushButton(QStringLiteral("Update"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Close"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("Update"), QStringLiteral("Close"));
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    top->addWidget(buttons.box);
 
     connect(OKBtn, &QPushButton::clicked, this, &TFAccDets::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFAccDets::CancelBtnClick);
@@ -153,6 +140,58 @@ TFAccDets::TFAccDets(const QString& object_name, QWidget* parent) : QDialog(pare
                        static_cast<QWidget*>(ClosedBox), static_cast<QWidget*>(GrpCombo),
                        static_cast<QWidget*>(NotesMemo)})
         track(w);
+}
+
+QGroupBox* TFAccDets::add_balance_group(QWidget* tab) {
+    BalanceGrp = named_widget<QGroupBox>(tab, "BalanceGrp", QStringLiteral("Balance"));
+    BfdLbl = named_widget<QLabel>(BalanceGrp, "BfdLbl");
+    BfdLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont digits(QStringLiteral("monospace"));
+    digits.setStyleHint(QFont::TypeWriter);
+    BfdLbl->setFont(digits);
+    BfdFromLbl = named_widget<QLabel>(BalanceGrp, "BfdFromLbl");
+    NegBox = named_widget<QCheckBox>(BalanceGrp, "NegBox", QStringLiteral("< 0"));
+    ZeroBox = named_widget<QCheckBox>(BalanceGrp, "ZeroBox", QStringLiteral("= 0"));
+    PosBox = named_widget<QCheckBox>(BalanceGrp, "PosBox", QStringLiteral("> 0"));
+    auto* bal = new QGridLayout(BalanceGrp);
+    bal->addWidget(BfdFromLbl, 0, 0);
+    bal->addWidget(BfdLbl, 0, 1, 1, 3);
+    bal->addWidget(new QLabel(QStringLiteral("Expected"), BalanceGrp), 1, 0);
+    bal->addWidget(NegBox, 1, 1);
+    bal->addWidget(ZeroBox, 1, 2);
+    bal->addWidget(PosBox, 1, 3);
+    return BalanceGrp;
+}
+
+void TFAccDets::show_balance(qint64 bfd) {
+    BfdLbl->setText(format_amount(bfd));
+    if (const Core* c = core()) BfdFromLbl->setText(bfd_caption(c->params.start_date));
+    NegBox->setChecked(work_.allownegbal);
+    ZeroBox->setChecked(work_.allowzero);
+    PosBox->setChecked(work_.allowposbal);
+}
+
+int TFAccDets::run_new(int group_type, bool new_status) {
+    NotesMemo->clear();
+    notes_changed_ = false;
+    set_notes_caption();
+    fill_group_combo(group_type, 0);
+    if (new_status) show_new_status();
+    PageControl1->setCurrentWidget(DetailsTab);
+    NameBox->setFocus();
+    if (run_modal() != QDialog::Accepted) return 0;
+    return work_.id;
+}
+
+void TFAccDets::keep_place() { life_ = std::make_unique<WindowLife>(this, false); }
+
+bool TFAccDets::edit(const Tacc& acc) {
+    work_ = acc;
+    take_account(acc);
+    set_mode(QLatin1Char('D'));
+    fill();
+    PageControl1->setCurrentWidget(opens_on_notes_ && !NotesMemo->toPlainText().isEmpty() ? NotesTab : DetailsTab);
+    return run_modal() == QDialog::Accepted;
 }
 
 TFAccDets::~TFAccDets() = default;

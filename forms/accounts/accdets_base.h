@@ -12,6 +12,7 @@
 // offers to reload the stored account or to discard the edits (Cancel keeps editing).
 
 #include <QDialog>
+#include <memory>
 
 #include "core/accounts/details_write.h"
 #include "core/store/records.h"
@@ -19,6 +20,7 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -34,6 +36,8 @@ class Core;
 }
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFAccDets : public QDialog {
     Q_OBJECT
@@ -77,6 +81,18 @@ public:
     QPlainTextEdit* NotesMemo;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    // The balance group of the accounts that keep one (external accounts, categories and
+    // pots); null in the others.
+    QGroupBox* BalanceGrp = nullptr;
+    QLabel* BfdLbl = nullptr;
+    QLabel* BfdFromLbl = nullptr;
+    QCheckBox* NegBox = nullptr;
+    QCheckBox* ZeroBox = nullptr;
+    QCheckBox* PosBox = nullptr;
+
+    // Mode 'D' on a stored account, modal (on its notes when it has some and the dialog opens
+    // there); true when it ended with OK.
+    bool edit(const Tacc& acc);
 
     // OK: 'D' closes with OK; 'E' and 'N' save (see above).
     void OKBtnClick();
@@ -118,6 +134,20 @@ protected:
     void add_common_rows(QFormLayout* form, const QString& group_label);
     // Notes tab caption: "NOTES" when there are notes.
     void set_notes_caption();
+    // The balance group on the tab: the brought-forward balance and the expected-balance boxes.
+    QGroupBox* add_balance_group(QWidget* tab);
+    // The balance group from the working copy: the brought-forward balance (bfd), its caption
+    // and the expected-balance boxes.
+    void show_balance(qint64 bfd);
+    // A new object shown (the fields the dialog set), modal: the notes empty, the groups of
+    // group_type, the status of an object without postings when asked; the new id, 0 when
+    // cancelled.
+    int run_new(int group_type, bool new_status = true);
+    // The dialog's place, once its size is set (window_life.h).
+    void keep_place();
+    // Ready for edit: what a dialog sets from the account before fill (the group's kind).
+    virtual void take_account(const Tacc&) {}
+    bool opens_on_notes_ = true;
 
     // The dialog's own save: gathers its fields, calls the core.
     virtual SaveOutcome save() = 0;
@@ -138,6 +168,7 @@ protected:
 
 private:
     void discard();
+    std::unique_ptr<WindowLife> life_;
     void edit_conflict();
     void reload();
 };

@@ -1,7 +1,6 @@
 #include "forms/accounts/accs.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,22 +21,22 @@
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/db/undo.h"
-#include "core/maintenance/account_close.h"
-#include "core/maintenance/account_delete.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
-#include "forms/accounts/acclist_model.h"
 #include "forms/accounts/acsrchr.h"
 #include "forms/accounts/channels.h"
 #include "forms/accounts/inpacc.h"
 #include "forms/balances/pstgs.h"
-#include "forms/common/grid_popup.h"
+#include "forms/common/acc_actions.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/run_hook.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/tools/export_menu.h"
+#include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -76,12 +74,15 @@ bool printable_key(const QKeyEvent* k) {
 
 // ---- construction
 
-TFAccs::TFAccs(int tag, int list_code, QWidget* parent) : QDialog(parent), tag_(tag), list_code_(list_code) {
-    setObjectName(QStringLiteral("FAccs") + QString::number(tag));
-    setWindowTitle(QStringLiteral("Accounts"));
+TFAccs::TFAccs(int tag, int list_code, QWidget* parent)
+    : ListWindow(QByteArray("FAccs" + QByteArray::number(tag)).constData(), QStringLiteral("Accounts"),
+                 {{QStringLiteral("Account name")},
+                  {QStringLiteral("Status")},
+                  {QStringLiteral("Period"), true, QStringLiteral("Payments, receipts and transfers of the period, net")},
+                  {QStringLiteral("Balance"), true, QStringLiteral("Balance carried forward at the end of the period")}},
+                 QSize(), parent),
+      tag_(tag), list_code_(list_code) {
     setSizeGripEnabled(true);
-    Query1 = new AccListModel(this);
-    Query1->set_number_font(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     build_widgets();
     build_menus();
     // wide enough for every column of the grid beside the left panel, without a scroll bar
@@ -92,15 +93,12 @@ TFAccs::TFAccs(int tag, int list_code, QWidget* parent) : QDialog(parent), tag_(
     resize(panel->minimumWidth() + std::max(layout()->spacing(), 0) + grid_w + m.left() + m.right(), 540);
     if (forms_ini_open()) restore_form_geometry(this);
     if (Core* c = app_core()) attach_core(c);
-    register_closable_form(this);
     TFAccs*& slot = slot_of_tag(tag);
     if (!slot) slot = this;
     install_acc_list_hooks();
 }
 
 TFAccs::~TFAccs() {
-    if (forms_ini_open()) save_form_geometry(this);
-    unregister_closable_form(this);
     TFAccs*& slot = slot_of_tag(tag_);
     if (slot == this) slot = nullptr;
     if (!FAccsExt && !FAccsInt && !FAccsCpty) {
@@ -113,32 +111,31 @@ TFAccs::~TFAccs() {
 }
 
 void TFAccs::attach_core(Core* c) {
-    core_ = c;
-    Query1->clear();
+    ListWindow::attach_core(c);
+    Query1->set_rows(RowsData());
     list_ = c ? std::make_unique<AccList>(*c, list_code_) : nullptr;
 }
 
 void TFAccs::build_widgets() {
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(6, 6, 6, 6);
+    // the left panel beside the grid
+    auto* top = new QHBoxLayout;
+    top_layout()->setContentsMargins(6, 6, 6, 6);
+    top_layout()->removeWidget(DBGrid1);
+    top_layout()->addLayout(top, 1);
 
     // the left panel
     auto* left = new QVBoxLayout;
     auto* ends = new QHBoxLayout;
-    FirstBtn = new QPushButton(QStringLiteral("First"), this);
-    FirstBtn->setObjectName(QStringLiteral("FirstBtn"));
-    LastBtn = new QPushButton(QStringLiteral("Last"), this);
-    LastBtn->setObjectName(QStringLiteral("LastBtn"));
+    FirstBtn = named_widget<QPushButton>(this, "FirstBtn", QStringLiteral("First"));
+    LastBtn = named_widget<QPushButton>(this, "LastBtn", QStringLiteral("Last"));
     ends->addWidget(FirstBtn);
     ends->addWidget(LastBtn);
     left->addLayout(ends);
     auto* scroll = new QHBoxLayout;
-    UpBtn = new QToolButton(this);
-    UpBtn->setObjectName(QStringLiteral("UpBtn"));
+    UpBtn = named_widget<QToolButton>(this, "UpBtn");
     UpBtn->setArrowType(Qt::UpArrow);
     UpBtn->setToolTip(QStringLiteral("Scroll up"));
-    DownBtn = new QToolButton(this);
-    DownBtn->setObjectName(QStringLiteral("DownBtn"));
+    DownBtn = named_widget<QToolButton>(this, "DownBtn");
     DownBtn->setArrowType(Qt::DownArrow);
     DownBtn->setToolTip(QStringLiteral("Scroll down"));
     scroll->addWidget(UpBtn);
@@ -146,8 +143,7 @@ void TFAccs::build_widgets() {
     scroll->addStretch();
     left->addLayout(scroll);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral("Account status"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1 = named_widget<QGroupBox>(this, "RadioGroup1", QStringLiteral("Account status"));
     auto* radios = new QVBoxLayout(RadioGroup1);
     auto radio = [&](const char* name, const QString& text) {
         auto* r = new QRadioButton(text, RadioGroup1);
@@ -165,13 +161,11 @@ void TFAccs::build_widgets() {
     left->addWidget(RadioGroup1);
 
     auto* seek = new QHBoxLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = named_widget<QLineEdit>(this, "Edit1");
     Edit1->setToolTip(QStringLiteral("name starts with"));
     Edit1->setPlaceholderText(QStringLiteral("name starts with"));
     limit_bytes(Edit1, kAccNameBytes);
-    JumpBtn = new QPushButton(QStringLiteral(">"), this);
-    JumpBtn->setObjectName(QStringLiteral("JumpBtn"));
+    JumpBtn = named_widget<QPushButton>(this, "JumpBtn", QStringLiteral(">"));
     JumpBtn->setToolTip(QStringLiteral("Jump (retry)"));
     JumpBtn->setAutoDefault(false);
     JumpBtn->setFixedWidth(JumpBtn->fontMetrics().horizontalAdvance(QStringLiteral(">")) + 24);
@@ -179,16 +173,13 @@ void TFAccs::build_widgets() {
     seek->addWidget(JumpBtn);
     left->addLayout(seek);
 
-    DefaultBtn = new QPushButton(QStringLiteral("Default"), this);
-    DefaultBtn->setObjectName(QStringLiteral("DefaultBtn"));
+    DefaultBtn = named_widget<QPushButton>(this, "DefaultBtn", QStringLiteral("Default"));
     DefaultBtn->setAutoDefault(false);
     left->addWidget(DefaultBtn);
-    CountLbl = new QLabel(this);
-    CountLbl->setObjectName(QStringLiteral("CountLbl"));
+    CountLbl = named_widget<QLabel>(this, "CountLbl");
     left->addWidget(CountLbl);
     left->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn = named_widget<QPushButton>(this, "OKBtn", QStringLiteral("OK"));
     OKBtn->setAutoDefault(false);
     left->addWidget(OKBtn);
     for (QPushButton* b : {FirstBtn, LastBtn}) b->setAutoDefault(false);
@@ -201,35 +192,21 @@ void TFAccs::build_widgets() {
     top->addWidget(left_panel);
 
     // the grid
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(Query1);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->setContextMenuPolicy(Qt::DefaultContextMenu);
     const QFontMetrics fm(DBGrid1->font());
     const QFontMetrics digits(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
-    DBGrid1->setColumnWidth(AccListModel::Name, fm.horizontalAdvance(QLatin1Char('n')) * 30 + 12);
-    DBGrid1->setColumnWidth(AccListModel::Status, fm.horizontalAdvance(QStringLiteral("favorite")) + 24);
+    DBGrid1->setColumnWidth(Name, fm.horizontalAdvance(QLatin1Char('n')) * 30 + 12);
+    DBGrid1->setColumnWidth(Status, fm.horizontalAdvance(QStringLiteral("favorite")) + 24);
     const int figure = std::max(digits.horizontalAdvance(QStringLiteral("-9,999,999.99")),
                                 fm.horizontalAdvance(QStringLiteral("Balance GBP"))) + 20;
-    DBGrid1->setColumnWidth(AccListModel::Period, figure);
-    DBGrid1->setColumnWidth(AccListModel::Balance, figure);
+    DBGrid1->setColumnWidth(Period, figure);
+    DBGrid1->setColumnWidth(Balance, figure);
     top->addWidget(DBGrid1, 1);
     DBGrid1->installEventFilter(this);
-    DBGrid1->viewport()->installEventFilter(this);
     Edit1->installEventFilter(this);
 
-    setTabOrder(Edit1, DBGrid1);
-    setTabOrder(DBGrid1, JumpBtn);
-    setTabOrder(JumpBtn, DefaultBtn);
-    setTabOrder(DefaultBtn, OKBtn);
+    tab_chain({Edit1, DBGrid1, JumpBtn, DefaultBtn, OKBtn});
 
     connect(FirstBtn, &QPushButton::clicked, this, [this] { go_to_row(0, false); });
     connect(LastBtn, &QPushButton::clicked, this, [this] { go_to_row(Query1->rowCount() - 1, false); });
@@ -248,33 +225,23 @@ void TFAccs::build_widgets() {
     connect(JumpBtn, &QPushButton::clicked, this, [this] { widen_seek(); });
     connect(DefaultBtn, &QPushButton::clicked, this, &TFAccs::DefaultBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TFAccs::OKBtnClick);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { OKBtnClick(); });
-    connect(DBGrid1, &QTableView::clicked, this, [this] {
-        if (core_ && core_->settings.one_click_select) OKBtnClick();
-    });
 }
 
 void TFAccs::build_menus() {
-    MainMenu1 = main_menu_bar(this, layout());
-    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
-    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(Refresh1);
-    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = menu_item("New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     addAction(New1);
-    Search1 = named_action(MainMenu1, "Search1", QStringLiteral("&Search"));
+    Search1 = menu_item("Search1", QStringLiteral("&Search"));
     Search1->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     addAction(Search1);
-    Export1 = named_action(MainMenu1, "Export1", QStringLiteral("&Export"));
-    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
-    Options1->setObjectName(QStringLiteral("Options1"));
+    Export1 = export_item();
+    Options1 = menu_menu("Options1", QStringLiteral("&Options"));
     Dormancy1 = named_action(Options1, "Dormancy1", QStringLiteral("Dormancy"));
     StartFavs1 = named_action(Options1, "StartFavs1", QStringLiteral("Start this list with Favorites"));
     StartRecents1 = named_action(Options1, "StartRecents1", QStringLiteral("Start this list with Recents"));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Select1 = named_action(PopupMenu1, "Select1", QStringLiteral("Select"));
+    Select1 = popup_item("Select1", QStringLiteral("Select"));
+    set_choose_action(Select1, true);
     Favorite1 = named_action(PopupMenu1, "Favorite1", QStringLiteral("Favorite"));
     Favorite1->setCheckable(true);
     DefaultMark1 = named_action(PopupMenu1, "DefaultMark1", QStringLiteral("Default"));
@@ -285,13 +252,12 @@ void TFAccs::build_menus() {
     PopupMenu1->addSeparator();
     CloseAcc1 = named_action(PopupMenu1, "CloseAcc1", QStringLiteral("Close"));
     Delete1 = named_action(PopupMenu1, "Delete1", QStringLiteral("Delete"));
+    set_delete_action(Delete1);
 
-    connect(Refresh1, &QAction::triggered, this, &TFAccs::refresh_acc_list);
     connect(New1, &QAction::triggered, this, &TFAccs::do_add);
     connect(Search1, &QAction::triggered, this, &TFAccs::Search1Click);
-    connect(Export1, &QAction::triggered, this, [this] { export_to_clipboard(DBGrid1, windowTitle()); });
     connect(Options1, &QMenu::aboutToShow, this, [this] {
-        const int n = core_ ? core_->settings.dormant_after : 365;
+        const int n = core() ? core()->settings.dormant_after : 365;
         Dormancy1->setText(QStringLiteral("Dormant after ") + QString::number(n) + QStringLiteral(" days inactivity"));
     });
     connect(Dormancy1, &QAction::triggered, this, &TFAccs::Dormancy1Click);
@@ -302,27 +268,26 @@ void TFAccs::build_menus() {
     connect(DefaultMark1, &QAction::triggered, this, &TFAccs::DefaultMarkClick);
     connect(Postings1, &QAction::triggered, this, [this] {
         const int id = current_id();
-        if (id > 0) main_hooks().open_postings ? main_hooks().open_postings(id) : not_supported(QStringLiteral("Postings"));
+        if (id > 0) call_hook(main_hooks().open_postings, QStringLiteral("Postings"), id);
     });
     connect(Details1, &QAction::triggered, this, &TFAccs::DetailsClick);
     connect(CloseAcc1, &QAction::triggered, this, &TFAccs::CloseAccClick);
     connect(Delete1, &QAction::triggered, this, &TFAccs::DeleteClick);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFAccs::PopupMenu1Popup);
 }
 
 // ---- the current list
 
 void TFAccs::make_current() {
-    if (!core_ || !list_) return;
-    core_->acclists.cur_list = tag_;
-    core_->acclists.cur_type = list_->cur_type();
+    if (!core() || !list_) return;
+    core()->acclists.cur_list = tag_;
+    core()->acclists.cur_type = list_->cur_type();
 }
 
 void TFAccs::init(int type) {
     if (!list_) return;
     list_->set_cur_type(type);
     make_current();
-    tick_filter(start_filter(*core_, list_code_));
+    tick_filter(start_filter(*core(), list_code_));
 }
 
 AccFilter TFAccs::ticked_filter() const {
@@ -349,7 +314,7 @@ void TFAccs::tick_filter(AccFilter f) {
 }
 
 void TFAccs::list_accs(int type) {
-    if (!core_) return;
+    if (!core()) return;
     if (picking_) return;  // running as a picker: it ends first
     init(type);
     Search1->setEnabled(true);
@@ -361,7 +326,7 @@ void TFAccs::list_accs(int type) {
 }
 
 bool TFAccs::select_acc(int type, int id) {
-    if (type == 0 || !core_) return false;
+    if (type == 0 || !core()) return false;
     if (picking_) return false;
     init(type);
     if (isVisible()) close();  // open as a browser: the picker takes its place
@@ -376,38 +341,52 @@ bool TFAccs::select_acc(int type, int id) {
 
 // ---- loading and positioning
 
-void TFAccs::take_rows() {
-    Query1->take(list_.get(), core_ ? core_->run.dormant_date : 0);
+RowsData TFAccs::list_rows() const {
+    RowsData rows;
+    if (!list_) return rows;
+    const int dormant = core() ? core()->run.dormant_date : 0;
+    for (const AccListRow& r : list_->rows())
+        rows.add(r.id, {r.name, acc_row_status(r, dormant), r.has_figures ? format_amount(r.period_net) : QString(),
+                        r.has_figures ? format_amount(r.balance) : QString()});
+    return rows;
+}
+
+bool TFAccs::load_rows(Core& c, RowsData& rows) {
+    if (!list_) return false;
+    list_->set_filter(ticked_filter());
+    if (!run_undoable(c, [this] { list_->load(); })) return false;
+    rows = list_rows();
+    return true;
+}
+
+void TFAccs::rows_shown() {
     CountLbl->setText(list_->counter_text());
     setWindowTitle(list_->caption());
+    const QString ccy = list_->ccy().trimmed();
+    const QString in = ccy.isEmpty() ? QString() : QStringLiteral(" ") + ccy;
+    Query1->set_column_title(Period, QStringLiteral("Period") + in);
+    Query1->set_column_title(Balance, QStringLiteral("Balance") + in);
     const int type = list_->cur_type();
-    const bool has_default = default_acc_id(*core_, type) > 0;
-    DefaultBtn->setToolTip(default_acc_hint(*core_, type));
-    DefaultBtn->setEnabled(has_default);
+    DefaultBtn->setToolTip(default_acc_hint(*core(), type));
+    DefaultBtn->setEnabled(default_acc_id(*core(), type) > 0);
 }
 
 void TFAccs::load_acc_list() {
-    if (!core_ || !list_) return;
-    list_->set_filter(ticked_filter());
-    if (!run_undoable(*core_, [this] { list_->load(); })) {
-        Query1->clear();
-        return;
-    }
-    take_rows();
+    if (!core() || !list_) return;
+    Query1->set_rows(RowsData());  // what could not be read is not left on show
+    reload();
     seek_acc_name();
 }
 
-void TFAccs::refresh_acc_list() {
-    if (!core_ || !list_) return;
+void TFAccs::refresh() {
+    if (!core() || !list_) return;
     BusyCursor busy;
     const int keep = current_id();
     const int row = current_row();
     // the row after it, for when the row itself has gone
-    const int next = Query1->id_at(row + 1);
-    list_->set_filter(ticked_filter());
-    if (!run_undoable(*core_, [this] { list_->load(); })) return;
-    take_rows();
-    if (keep > 0 && posn_at(keep)) return;
+    const int next = Query1->key(row + 1).toInt();
+    reload(keep);
+    if (keep > 0 && current_id() == keep) return;
     if (next > 0 && posn_at(next)) {
         flash_notice(QStringLiteral("positioning at next"));
         return;
@@ -415,12 +394,9 @@ void TFAccs::refresh_acc_list() {
     go_to_row(std::min(row, Query1->rowCount() - 1));
 }
 
-int TFAccs::current_row() const {
-    const QModelIndex i = DBGrid1->currentIndex();
-    return i.isValid() ? i.row() : -1;
+const AccListRow* TFAccs::row_at(int row) const {
+    return list_ && row >= 0 && row < int(list_->rows().size()) ? &list_->rows()[size_t(row)] : nullptr;
 }
-
-int TFAccs::current_id() const { return Query1->id_at(current_row()); }
 
 void TFAccs::go_to_row(int row, bool context) {
     if (row < 0 || row >= Query1->rowCount()) {
@@ -453,14 +429,15 @@ bool TFAccs::seek_acc_name() {
 }
 
 bool TFAccs::widen_seek() {
-    if (!core_ || !list_) return false;
+    if (!core() || !list_) return false;
     list_->set_filter(ticked_filter());
     AccSeek s;
     const AccFilter before = list_->filter();
-    if (!run_undoable(*core_, [&] { s = list_->widen_seek(Edit1->text()); })) return false;
+    if (!run_undoable(*core(), [&] { s = list_->widen_seek(Edit1->text()); })) return false;
     if (list_->filter() != before) {
         tick_filter(list_->filter());
-        take_rows();
+        Query1->set_rows(list_rows());
+        rows_shown();
     }
     go_to_row(s.row);
     return s.found;
@@ -479,22 +456,19 @@ void TFAccs::pick_acc_row(int id) {
         select(id);
         return;
     }
-    if (main_hooks().open_postings)
-        main_hooks().open_postings(id);
-    else
-        not_supported(QStringLiteral("Postings"));
+    call_hook(main_hooks().open_postings, QStringLiteral("Postings"), id);
 }
 
 void TFAccs::select(int id) {
-    if (!core_) return;
-    AccListsState& s = core_->acclists;
+    if (!core()) return;
+    AccListsState& s = core()->acclists;
     Tacc a;
     bool read = false;
-    if (!run_undoable(*core_, [&] { read = read_acc_or_report(*core_, id, a); }) || !read) return;
+    if (!run_undoable(*core(), [&] { read = read_acc_or_report(*core(), id, a); }) || !read) return;
     s.last_read = a;
     switch (list_code_) {
     case 1: {
-        TFChannels* ch = channel_list(*core_);
+        TFChannels* ch = channel_list(*core());
         ch->selection_flag = true;
         TChannel rec;
         if (ch->choose_channel(a, s.channel_direction, rec))
@@ -512,7 +486,7 @@ void TFAccs::select(int id) {
 
 void TFAccs::take_found_pick() {
     // the find-account picker has read the account (and chosen its channel)
-    AccListsState& s = core_->acclists;
+    AccListsState& s = core()->acclists;
     if (list_code_ == 6) s.sel_ctgy = s.last_read;
     if (list_code_ == 4) s.sel_cpty = s.last_read;
     if (picking_)
@@ -524,14 +498,14 @@ void TFAccs::take_found_pick() {
 void TFAccs::OKBtnClick() { pick_acc_row(current_id()); }
 
 void TFAccs::DefaultBtnClick() {
-    if (!core_ || !list_) return;
-    const int id = default_acc_id(*core_, list_->cur_type());
+    if (!core() || !list_) return;
+    const int id = default_acc_id(*core(), list_->cur_type());
     if (id > 0) pick_acc_row(id);
 }
 
 void TFAccs::find_from_typing(const QString& text) {
-    if (!core_ || !list_) return;
-    if (find_acc(*core_, list_->cur_type(), text)) {
+    if (!core() || !list_) return;
+    if (find_acc(*core(), list_->cur_type(), text)) {
         make_current();
         take_found_pick();
         return;
@@ -549,7 +523,7 @@ void TFAccs::FilterClick(AccFilter f) {
 // ---- main menu
 
 void TFAccs::do_add() {
-    if (!core_ || !list_) return;
+    if (!core() || !list_) return;
     MainHooks& h = main_hooks();
     if (!h.new_acc) {
         not_supported(QStringLiteral("New account"));
@@ -558,7 +532,7 @@ void TFAccs::do_add() {
     const int id = h.new_acc(list_->cur_type(), Edit1->text());
     make_current();
     if (id <= 0) return;
-    run_undoable(*core_, [this] { commit_work(*core_); });
+    run_undoable(*core(), [this] { commit_work(*core()); });
     if (picking_) {
         select(id);
         return;
@@ -570,9 +544,9 @@ void TFAccs::do_add() {
 }
 
 void TFAccs::Search1Click() {
-    if (!core_ || !list_) return;
+    if (!core() || !list_) return;
     if (picking_) {
-        if (find_acc(*core_, list_->cur_type(), Edit1->text())) {
+        if (find_acc(*core(), list_->cur_type(), Edit1->text())) {
             make_current();
             take_found_pick();
         } else {
@@ -582,54 +556,45 @@ void TFAccs::Search1Click() {
     }
     const int type = list_->cur_type();
     close();
-    acc_text_search(*core_, type);
+    acc_text_search(*core(), type);
 }
 
 void TFAccs::Dormancy1Click() {
-    if (!core_) return;
-    int days = core_->settings.dormant_after;
+    if (!core()) return;
+    int days = core()->settings.dormant_after;
     if (!ask_int(QStringLiteral("Dormant after (days)"), days)) return;
-    if (!set_dormant_after(*core_, days)) return;
+    if (!set_dormant_after(*core(), days)) return;
     set_hints();
     refresh_acc_list();
 }
 
 void TFAccs::StartWith1Click(int value) {
-    if (!core_ || !list_) return;
+    if (!core() || !list_) return;
     const int c = ask_choice(QStringLiteral("Just for ") + acc_list_type_name(list_->cur_type()) +
                                  QStringLiteral(" or for all account types?"),
                              QStringLiteral("Just this"), QStringLiteral("All acc types"));
-    if (c == 1) set_favs_or_recents(*core_, list_code_, value);
+    if (c == 1) set_favs_or_recents(*core(), list_code_, value);
     if (c == 2)
-        for (int code : {1, 6, 4}) set_favs_or_recents(*core_, code, value);
+        for (int code : {1, 6, 4}) set_favs_or_recents(*core(), code, value);
 }
 
 // ---- popup
 
-void TFAccs::open_popup(const QPoint& pos, bool from_keyboard) {
-    if (!from_keyboard) {
-        const QModelIndex i = DBGrid1->indexAt(pos);
-        if (i.isValid()) go_to_row(i.row(), false);
-    }
-    PopupMenu1Popup();
-    popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
-}
-
-void TFAccs::PopupMenu1Popup() {
-    const AccListRow* r = Query1->row(current_row());
+void TFAccs::updateActions() {
+    const AccListRow* r = row_at(current_row());
     for (QAction* a : {Select1, Favorite1, DefaultMark1, Postings1, Details1, CloseAcc1, Delete1}) a->setEnabled(r != nullptr);
     Favorite1->setChecked(r && r->fav);
-    DefaultMark1->setChecked(r && core_ && default_acc_id(*core_, r->type2) == r->id);
+    DefaultMark1->setChecked(r && core() && default_acc_id(*core(), r->type2) == r->id);
 }
 
 void TFAccs::FavoriteClick() {
     const int id = current_id();
-    if (!core_ || id <= 0) return;
+    if (!core() || id <= 0) return;
     bool fav = false;
     bool ok = false;
-    if (!run_undoable(*core_, [&] {
-            ok = toggle_favorite(*core_, id, fav);
-            if (ok) commit_work(*core_);
+    if (!run_undoable(*core(), [&] {
+            ok = toggle_favorite(*core(), id, fav);
+            if (ok) commit_work(*core());
         }) ||
         !ok)
         return;
@@ -638,25 +603,25 @@ void TFAccs::FavoriteClick() {
 }
 
 void TFAccs::DefaultMarkClick() {
-    const AccListRow* r = Query1->row(current_row());
-    if (!core_ || !r) return;
+    const AccListRow* r = row_at(current_row());
+    if (!core() || !r) return;
     // the default of the row's own type: a pot never becomes the default category
     const int type = r->type2;
-    if (default_acc_id(*core_, type) == r->id) {
+    if (default_acc_id(*core(), type) == r->id) {
         if (!ask_ok(QStringLiteral("Unset Default marker for this item?"))) return;
-        set_default_acc_id(*core_, type, 0);
+        set_default_acc_id(*core(), type, 0);
     } else {
         if (!ask_ok(QStringLiteral("Make selected item the default for this account type?"))) return;
-        set_default_acc_id(*core_, type, r->id);
+        set_default_acc_id(*core(), type, r->id);
     }
     const int t = list_->cur_type();
-    DefaultBtn->setToolTip(default_acc_hint(*core_, t));
-    DefaultBtn->setEnabled(default_acc_id(*core_, t) > 0);
+    DefaultBtn->setToolTip(default_acc_hint(*core(), t));
+    DefaultBtn->setEnabled(default_acc_id(*core(), t) > 0);
 }
 
 void TFAccs::DetailsClick() {
     const int id = current_id();
-    if (!core_ || id <= 0) return;
+    if (!core() || id <= 0) return;
     MainHooks& h = main_hooks();
     if (!h.acc_details) {
         not_supported(QStringLiteral("Account details"));
@@ -670,64 +635,39 @@ void TFAccs::DetailsClick() {
 
 void TFAccs::CloseAccClick() {
     const int id = current_id();
-    if (!core_ || id <= 0) return;
-    bool closed = false;
-    run_undoable(*core_, [&] {
-        Tacc a;
-        if (!read_acc_or_report(*core_, id, a)) return;
-        closed = close_account(*core_, a, list_->ccy());
-        if (closed) commit_work(*core_);
-    });
-    if (closed) refresh_acc_list();
+    if (core() && id > 0 && close_account_or_group(*core(), id, list_->ccy())) refresh();
 }
 
 void TFAccs::DeleteClick() {
     const int id = current_id();
-    if (!core_ || id <= 0) return;
-    bool deleted = false;
-    run_undoable(*core_, [&] {
-        deleted = delete_acc(*core_, id);
-        if (deleted) commit_work(*core_);
-    });
-    if (deleted) refresh_acc_list();
+    if (core() && id > 0 && delete_account_committed(*core(), id)) refresh();
 }
 
 // ---- events
 
 void TFAccs::set_hints() {
-    const int n = core_ ? core_->settings.dormant_after : 365;
+    const int n = core() ? core()->settings.dormant_after : 365;
     RecentRB->setToolTip(QStringLiteral("Opened or posted within the last ") + QString::number(n) + QStringLiteral(" days"));
     DormantRB->setToolTip(QStringLiteral("Last posted more than ") + QString::number(n) + QStringLiteral(" days") +
                           QStringLiteral(" ago"));
-    DBGrid1->setToolTip(core_ && core_->settings.one_click_select ? one_click_hint() : QString());
+    DBGrid1->setToolTip(core() && core()->settings.one_click_select ? one_click_hint() : QString());
 }
 
 void TFAccs::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    ListWindow::showEvent(e);
     set_hints();
 }
 
 void TFAccs::changeEvent(QEvent* e) {
-    QDialog::changeEvent(e);
+    ListWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) make_current();
 }
 
 bool TFAccs::eventFilter(QObject* o, QEvent* e) {
-    QPoint pos;
-    bool from_keyboard = false;
-    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
-        open_popup(pos, from_keyboard);
-        return true;
-    }
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    if (e->type() != QEvent::KeyPress) return ListWindow::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == DBGrid1) {
-        switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: OKBtnClick(); return true;
-        default: break;
-        }
+        // typing in the grid is a search (Enter, Delete and the pop-up are the list's own)
         if (printable_key(k)) {
             find_from_typing(k->text());
             return true;
@@ -741,7 +681,7 @@ bool TFAccs::eventFilter(QObject* o, QEvent* e) {
         default: break;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ListWindow::eventFilter(o, e);
 }
 
 // ---- the list operations

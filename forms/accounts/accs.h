@@ -10,27 +10,21 @@
 // The list operations (select_acc, list_accs, ...) work on the current list, which
 // init_acc_list (or a list window that becomes active) chooses.
 
-#include <QDialog>
 #include <memory>
 
 #include "core/accounts/acclist.h"
+#include "forms/common/list_window.h"
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 class QToolButton;
 
 namespace mintor::forms {
 
-class AccListModel;
-
-class TFAccs : public QDialog {
+class TFAccs : public ListWindow {
     Q_OBJECT
 public:
     // tag 1, 2 or 3 with its list type code 1, 6 or 4; object name "FAccs" + tag.
@@ -38,8 +32,7 @@ public:
     ~TFAccs() override;
 
     // The core the list works on (the program's core unless another is attached).
-    void attach_core(Core* core);
-    Core* core() const { return core_; }
+    void attach_core(Core* core) override;
 
     int tag() const { return tag_; }
     int list_code() const { return list_code_; }
@@ -60,7 +53,8 @@ public:
     // text, sets the caption, the counter and the Default button.
     void load_acc_list();
     // Reloads and stands on the row it stood on (or the one after it when that has gone).
-    void refresh_acc_list();
+    void refresh() override;
+    void refresh_acc_list() { refresh(); }
     // Positions the grid on the account; false when it is not listed.
     bool posn_at(int id);
     // The seek of the name box's text; true when a name starts with it.
@@ -69,13 +63,13 @@ public:
     bool widen_seek();
     // Picks the row of this account: the picker selects it, the browser opens its postings.
     void pick_acc_row(int id);
-    // The current row's account (0 when none).
-    int current_id() const;
-    int current_row() const;
+    // The row's account (null when none).
+    const AccListRow* row_at(int row) const;
     // The filter the radios tick.
     AccFilter ticked_filter() const;
     // Ticks the filter's radio without its click handler.
     void tick_filter(AccFilter f);
+    void go_to_row(int row, bool context = true);
 
     // Actions
     void OKBtnClick();
@@ -92,13 +86,9 @@ public:
     // The find-account picker on text (typing in the grid or the name box); a pick there is
     // picked here.
     void find_from_typing(const QString& text);
-    // The popup for the row at pos (viewport coordinates) or, from the keyboard, the current row.
-    void open_popup(const QPoint& pos, bool from_keyboard);
     // Enables and ticks the popup's entries for the current row.
-    void PopupMenu1Popup();
+    void updateActions() override;
 
-    AccListModel* Query1;
-    QTableView* DBGrid1;
     QPushButton* FirstBtn;
     QPushButton* LastBtn;
     QToolButton* UpBtn;
@@ -116,8 +106,6 @@ public:
     QLabel* CountLbl;
     QPushButton* OKBtn;
 
-    QMenuBar* MainMenu1;
-    QAction* Refresh1;
     QAction* New1;
     QAction* Search1;
     QAction* Export1;
@@ -125,7 +113,6 @@ public:
     QAction* Dormancy1;
     QAction* StartFavs1;
     QAction* StartRecents1;
-    QMenu* PopupMenu1;
     QAction* Select1;
     QAction* Favorite1;
     QAction* DefaultMark1;
@@ -134,7 +121,14 @@ public:
     QAction* CloseAcc1;
     QAction* Delete1;
 
+    // The grid's columns.
+    enum Column { Name = 0, Status, Period, Balance };
+
 protected:
+    // The list's statement under the ticked filter.
+    bool load_rows(Core& core, RowsData& rows) override;
+    // The caption, the counter, the column titles and the Default button.
+    void rows_shown() override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -142,15 +136,13 @@ protected:
 private:
     void build_widgets();
     void build_menus();
-    void take_rows();
-    void go_to_row(int row, bool context = true);
+    RowsData list_rows() const;
     void select(int id);
     void take_found_pick();
     void make_current();
     void set_hints();
     void FilterClick(AccFilter f);
     void scroll_rows(int step);
-    Core* core_ = nullptr;
     int tag_;
     int list_code_;
     std::unique_ptr<AccList> list_;

@@ -4,49 +4,35 @@
 // row drills down into the balances view, any other row opens its postings list. The search
 // starts from a prompt ("name/notes search (new-style)") that remembers the last text.
 
-#include <QMainWindow>
 #include <vector>
 
 #include "core/accounts/acc_text_search.h"
-
-class QAction;
-class QMenu;
-class QTableWidget;
+#include "forms/common/list_window.h"
 
 namespace mintor::forms {
 
-class TFAcSrchR : public QMainWindow {
+class TFAcSrchR : public ListWindow {
     Q_OBJECT
 public:
     explicit TFAcSrchR(QWidget* parent = nullptr);
     ~TFAcSrchR() override;
-
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const { return core_; }
 
     // The prompt titled with the type name + " name/notes search (new-style)", pre-filled
     // with the last text entered; on OK with a text, the search.
     void acc_text_search(int type);
     // The search for the type and text, shown.
     void acc_text_search_for(int type, const QString& text);
-    // Runs the search shown again.
-    void rerun();
     // What a double click, Enter or (one-click select) a click on a row does.
     void open_row(int row);
     // The row's account (null when none).
     const AccSearchRow* row_at(int row) const;
-    int current_row() const;
     int search_type() const { return type_; }
     const QString& search_text() const { return text_; }
-    // Enables the popup's entries for the current row.
-    void PopupMenu1Popup();
+    void updateActions() override;
 
-    QTableWidget* StringGrid1;
-    QAction* Refresh1;
+    QTableView* StringGrid1;  // the list's grid
     QAction* NewSearch1;
     QAction* Export1;
-    QAction* Close1;
-    QMenu* PopupMenu1;
     QAction* DrillDown1;
     QAction* Postings1;
     QAction* Details1;
@@ -54,13 +40,13 @@ public:
     QAction* Delete1;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // The search run again.
+    bool load_rows(Core& core, RowsData& rows) override;
+    void rows_shown() override;
 
 private:
-    void fill();
     void CloseAccClick();
     void DeleteClick();
-    Core* core_ = nullptr;
     int type_ = 0;
     QString text_;
     std::vector<AccSearchRow> rows_;

@@ -1,5 +1,6 @@
 #include "forms/accounts/chdets.h"
 
+#include <QDialogButtonBox>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,10 +19,13 @@
 #include "core/db/dbstatus.h"
 #include "core/db/transactions.h"
 #include "core/store/accounts.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dialogs.h"
@@ -53,8 +57,7 @@ TFChDets::TFChDets(QWidget* parent) : QDialog(parent) {
     Edit2 = item("Edit2", QStringLiteral("&Edit"));
     Delete1 = item("Delete1", QStringLiteral("&Delete"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named_widget<QTabWidget>(this, "PageControl1");
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
@@ -63,23 +66,17 @@ TFChDets::TFChDets(QWidget* parent) : QDialog(parent) {
     PageControl1->addTab(TabSheet2, QStringLiteral("Note"));
     top->addWidget(PageControl1, 1);
 
-    Label6 = new QLabel(TabSheet1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    AccBox = new QLineEdit(TabSheet1);
-    AccBox->setObjectName(QStringLiteral("AccBox"));
+    Label6 = named_widget<QLabel>(TabSheet1, "Label6");
+    AccBox = named_widget<QLineEdit>(TabSheet1, "AccBox");
     AccBox->setReadOnly(true);
     AccBox->setFocusPolicy(Qt::ClickFocus);
-    Edit1 = new QLineEdit(TabSheet1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = named_widget<QLineEdit>(TabSheet1, "Edit1");
     Edit1->setToolTip(QStringLiteral("eg \"Cheque\", \"Debit Card\", \"Standing Order\", \"Direct Debit\""));
     limit_bytes(Edit1, kChannelNameBytes);
-    ComboBox1 = new QComboBox(TabSheet1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = named_widget<QComboBox>(TabSheet1, "ComboBox1");
     ComboBox1->addItems({QStringLiteral("Open"), QStringLiteral("Closed")});
-    PaytRdio = new QRadioButton(QStringLiteral("Payment"), TabSheet1);
-    PaytRdio->setObjectName(QStringLiteral("PaytRdio"));
-    RcptRdio = new QRadioButton(QStringLiteral("Receipt"), TabSheet1);
-    RcptRdio->setObjectName(QStringLiteral("RcptRdio"));
+    PaytRdio = named_widget<QRadioButton>(TabSheet1, "PaytRdio", QStringLiteral("Payment"));
+    RcptRdio = named_widget<QRadioButton>(TabSheet1, "RcptRdio", QStringLiteral("Receipt"));
     types_ = new QButtonGroup(this);
     types_->addButton(PaytRdio);
     types_->addButton(RcptRdio);
@@ -97,29 +94,17 @@ TFChDets::TFChDets(QWidget* parent) : QDialog(parent) {
     type_row->addStretch();
     form->addRow(QStringLiteral("Type"), type_row);
 
-    Memo1 = new QPlainTextEdit(TabSheet2);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = named_widget<QPlainTextEdit>(TabSheet2, "Memo1");
     Memo1->setTabChangesFocus(true);
     auto* note = new QVBoxLayout(TabSheet2);
     note->addWidget(Memo1);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    top->addWidget(buttons.box);
 
-    setTabOrder(Edit1, ComboBox1);
-    setTabOrder(ComboBox1, PaytRdio);
-    setTabOrder(PaytRdio, RcptRdio);
-    setTabOrder(RcptRdio, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    tab_chain({Edit1, ComboBox1, PaytRdio, RcptRdio, OKBtn, CancelBtn});
 
     connect(OKBtn, &QPushButton::clicked, this, &TFChDets::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFChDets::CancelBtnClick);
@@ -130,16 +115,13 @@ TFChDets::TFChDets(QWidget* parent) : QDialog(parent) {
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TFChDets::set_note_caption);
 
     resize(380, 240);
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this);
     set_mode(QLatin1Char('D'));
     // a window of one ledger's channels closes when the ledger changes
-    register_closable_form(this);
     if (!FChDets) FChDets = this;
 }
 
 TFChDets::~TFChDets() {
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
     if (FChDets == this) FChDets = nullptr;
 }
 
@@ -282,7 +264,6 @@ void TFChDets::OKBtnClick() {
     chnum_ = work.chnum;
     accept();
     commit_work(*c);
-    emit channels_changed(acc_.id);
 }
 
 void TFChDets::CancelBtnClick() {
@@ -319,11 +300,9 @@ void TFChDets::Delete1Click() {
     if (!c || chnum_ < 1) return;
     if (!delete_channel(*c, chnum_)) return;
     commit_work(*c);
-    const int acc_id = acc_.id;
     chnum_ = 0;
     init_channel(rec_);
     QDialog::reject();
-    emit channels_changed(acc_id);
 }
 
 TFChDets* channel_details(Core& core) {

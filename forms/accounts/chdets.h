@@ -3,6 +3,7 @@
 // edits it (mode 'E') or makes a new channel of an external account (mode 'N', modal when
 // new_channel opens it). The core checks and writes; the dialog commits what it saved.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/store/channels.h"
@@ -20,6 +21,8 @@ class QRadioButton;
 class QTabWidget;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFChDets : public QDialog {
     Q_OBJECT
@@ -73,11 +76,8 @@ protected:
     // Closing the window (its frame, or a change of ledger) drops any edits.
     void closeEvent(QCloseEvent* e) override;
 
-signals:
-    // A channel of the account was saved or deleted (and committed).
-    void channels_changed(int acc_id);
-
 private:
+    std::unique_ptr<WindowLife> life_;
     void set_mode(QChar m);
     void start_new();
     void fill();

@@ -21,6 +21,7 @@
 #include "core/store/acctypes.h"
 #include "forms/accounts/acc_details.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dialogs.h"
 
@@ -37,11 +38,9 @@ enum ExtCol { kColName = 0, kColCcy = 1, kColDefault = 2 };
 TFCpty::TFCpty(QWidget* parent) : TFAccDets(QStringLiteral("FCpty"), parent) {
     setWindowTitle(QStringLiteral("Counterparty details"));
 
-    PayerBox = new QCheckBox(QStringLiteral("Payer (you pay me)"), DetailsTab);
-    PayerBox->setObjectName(QStringLiteral("PayerBox"));
+    PayerBox = named_widget<QCheckBox>(DetailsTab, "PayerBox", QStringLiteral("Payer (you pay me)"));
     PayerBox->setToolTip(QStringLiteral("makes payments to me (payer)"));
-    PayeeBox = new QCheckBox(QStringLiteral("Payee (I pay you)"), DetailsTab);
-    PayeeBox->setObjectName(QStringLiteral("PayeeBox"));
+    PayeeBox = named_widget<QCheckBox>(DetailsTab, "PayeeBox", QStringLiteral("Payee (I pay you)"));
     PayeeBox->setToolTip(QStringLiteral("receives payments from me (payee)"));
 
     auto* form = new QFormLayout(DetailsTab);
@@ -65,8 +64,7 @@ TFCpty::TFCpty(QWidget* parent) : TFAccDets(QStringLiteral("FCpty"), parent) {
         ExtAccsTab);
     ExtAccsNote->setObjectName(QStringLiteral("ExtAccsNote"));
     ExtAccsNote->setWordWrap(true);
-    ExtAccsGrid = new QTableWidget(0, 3, ExtAccsTab);
-    ExtAccsGrid->setObjectName(QStringLiteral("ExtAccsGrid"));
+    ExtAccsGrid = named_widget<QTableWidget>(ExtAccsTab, "ExtAccsGrid", 0, 3);
     ExtAccsGrid->setHorizontalHeaderLabels({QStringLiteral("External account"), QStringLiteral("CCY"), QString()});
     ExtAccsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ExtAccsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,8 +79,7 @@ TFCpty::TFCpty(QWidget* parent) : TFAccDets(QStringLiteral("FCpty"), parent) {
     ext->addWidget(ExtAccsNote);
     PageControl1->insertTab(1, ExtAccsTab, QStringLiteral("Ext accounts"));
 
-    ExtAccsPopup = new QMenu(this);
-    ExtAccsPopup->setObjectName(QStringLiteral("ExtAccsPopup"));
+    ExtAccsPopup = named_widget<QMenu>(this, "ExtAccsPopup");
     ExtDetails1 = ExtAccsPopup->addAction(QStringLiteral("Details"));
     ExtDetails1->setObjectName(QStringLiteral("ExtDetails1"));
     ExtPostings1 = ExtAccsPopup->addAction(QStringLiteral("Postings"));
@@ -99,28 +96,16 @@ TFCpty::TFCpty(QWidget* parent) : TFAccDets(QStringLiteral("FCpty"), parent) {
 
     track(PayerBox);
     track(PayeeBox);
-    setTabOrder(NameBox, FavBox);
-    setTabOrder(FavBox, PayeeBox);
-    setTabOrder(PayeeBox, PayerBox);
-    setTabOrder(PayerBox, OpenDateBox);
+    tab_chain({NameBox, FavBox, PayeeBox, PayerBox, OpenDateBox});
 
     resize(500, 400);
-    if (forms_ini_open()) restore_form_geometry(this);
+    keep_place();
     if (!FCpty) FCpty = this;
     install_account_hooks();
 }
 
 TFCpty::~TFCpty() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (FCpty == this) FCpty = nullptr;
-}
-
-bool TFCpty::edit(const Tacc& acc) {
-    work_ = acc;
-    set_mode(QLatin1Char('D'));
-    fill();
-    PageControl1->setCurrentWidget(NotesMemo->toPlainText().isEmpty() ? DetailsTab : NotesTab);
-    return run_modal() == QDialog::Accepted;
 }
 
 void TFCpty::fill() {
@@ -183,15 +168,7 @@ int TFCpty::add(const QString& name) {
     CcyLbl->clear();
     OpenDateBox->clear();
     FavBox->setChecked(false);
-    NotesMemo->clear();
-    notes_changed_ = false;
-    set_notes_caption();
-    fill_group_combo(kTypeCptyGroup, 0);
-    show_new_status();
-    PageControl1->setCurrentWidget(DetailsTab);
-    NameBox->setFocus();
-    if (run_modal() != QDialog::Accepted) return 0;
-    return work_.id;
+    return run_new(kTypeCptyGroup);
 }
 
 SaveOutcome TFCpty::save() {

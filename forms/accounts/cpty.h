@@ -18,8 +18,6 @@ public:
     explicit TFCpty(QWidget* parent = nullptr);
     ~TFCpty() override;
 
-    // Mode 'D' on a stored counterparty, modal; true when it ended with OK.
-    bool edit(const Tacc& acc);
     // Mode 'N' with the name, modal: the new id (or that of the counterparty of that name),
     // 0 when cancelled, -1 (nothing shown) without a base currency.
     int add(const QString& name);

@@ -1,15 +1,17 @@
 #include "forms/accounts/cptypots.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/db/transactions.h"
@@ -18,8 +20,9 @@
 #include "core/store/acctypes.h"
 #include "forms/accounts/acc_details.h"
 #include "forms/accounts/acc_pick.h"
-#include "forms/common/mydbgridb.h"
-#include "forms/common/named_action.h"
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/grid_popup.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -31,27 +34,37 @@ using namespace qwel;
 
 Tfcptypots* Fcptypots = nullptr;
 
-Tfcptypots::Tfcptypots(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Fcptypots"));
-    setWindowTitle(QStringLiteral("Counterparty Categories"));
+namespace {
 
-    auto* top = new QVBoxLayout(this);
-    MainMenu1 = main_menu_bar(this, top);
-    Close1 = MainMenu1->addAction(QStringLiteral("&Close"));
-    Close1->setObjectName(QStringLiteral("Close1"));
-    Hideall1 = MainMenu1->addAction(QStringLiteral("&Hideall"));
-    Hideall1->setObjectName(QStringLiteral("Hideall1"));
+// One of the three lists: a one-column grid on its tab.
+QWidget* list_tab(QTabWidget* tabs, const char* tab_name, const QString& caption, QTableView* list) {
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(tab_name));
+    list->setParent(w);
+    list->horizontalHeader()->hide();
+    list->setShowGrid(false);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(list);
+    tabs->addTab(w, caption);
+    return w;
+}
 
-    CptyLbl = new QLabel(this);
-    CptyLbl->setObjectName(QStringLiteral("CptyLbl"));
+}  // namespace
+
+Tfcptypots::Tfcptypots(QWidget* parent)
+    : ListWindow("Fcptypots", QStringLiteral("Counterparty Categories"), {{QStringLiteral("Category")}},
+                 QSize(340, 400), parent, "PreferredList") {
+    PreferredList = DBGrid1;
+    Hideall1 = menu_item("Hideall1", QStringLiteral("&Hideall"));
+
+    CptyLbl = named_widget<QLabel>(this, "CptyLbl");
     QFont bold = CptyLbl->font();
     bold.setBold(true);
     CptyLbl->setFont(bold);
-    top->addWidget(CptyLbl);
-    PurchRdio = new QRadioButton(QStringLiteral("Purchase from"), this);
-    PurchRdio->setObjectName(QStringLiteral("PurchRdio"));
-    SaleRdio = new QRadioButton(QStringLiteral("Sale to"), this);
-    SaleRdio->setObjectName(QStringLiteral("SaleRdio"));
+    insert_above_grid(CptyLbl);
+    PurchRdio = named_widget<QRadioButton>(this, "PurchRdio", QStringLiteral("Purchase from"));
+    SaleRdio = named_widget<QRadioButton>(this, "SaleRdio", QStringLiteral("Sale to"));
     auto* directions = new QButtonGroup(this);
     directions->addButton(PurchRdio);
     directions->addButton(SaleRdio);
@@ -59,64 +72,55 @@ Tfcptypots::Tfcptypots(QWidget* parent) : QDialog(parent) {
     dir_row->addWidget(PurchRdio);
     dir_row->addWidget(SaleRdio);
     dir_row->addStretch();
-    top->addLayout(dir_row);
+    insert_above_grid(dir_row);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto tab = [this](const char* tab_name, const char* list_name, const QString& caption, QListWidget*& list) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(tab_name));
-        list = new QListWidget(w);
-        list->setObjectName(QString::fromLatin1(list_name));
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(list);
-        PageControl1->addTab(w, caption);
-        return w;
+    PageControl1 = named_widget<QTabWidget>(this, "PageControl1");
+    insert_above_grid(PageControl1);
+    top_layout()->setStretchFactor(PageControl1, 1);
+    top_layout()->removeWidget(PreferredList);
+    hidden_rows_ = new RowsModel({{QStringLiteral("Category")}}, this);
+    closed_rows_ = new RowsModel({{QStringLiteral("Category")}}, this);
+    auto grid = [this](const char* name, RowsModel* rows) {
+        auto* g = new QTableView(this);
+        g->setObjectName(QString::fromLatin1(name));
+        set_up_rows_grid(g, rows);
+        return g;
     };
-    PreferredTab = tab("PreferredTab", "PreferredList", QStringLiteral("Preferred"), PreferredList);
-    HiddenTab = tab("HiddenTab", "HiddenList", QStringLiteral("Hidden"), HiddenList);
-    ClosedTab = tab("ClosedTab", "ClosedList", QStringLiteral("Closed"), ClosedList);
-    top->addWidget(PageControl1, 1);
+    HiddenList = grid("HiddenList", hidden_rows_);
+    ClosedList = grid("ClosedList", closed_rows_);
+    PreferredTab = list_tab(PageControl1, "PreferredTab", QStringLiteral("Preferred"), PreferredList);
+    HiddenTab = list_tab(PageControl1, "HiddenTab", QStringLiteral("Hidden"), HiddenList);
+    ClosedTab = list_tab(PageControl1, "ClosedTab", QStringLiteral("Closed"), ClosedList);
 
-    OKBtn = new QPushButton(QStringLiteral("Select"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    OtherBtn = new QPushButton(QStringLiteral("Other/New"), this);
-    OtherBtn->setObjectName(QStringLiteral("OtherBtn"));
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("Select"));
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    OtherBtn = add_dialog_button(buttons, "OtherBtn", QStringLiteral("Other/New"));
     OtherBtn->setToolTip(QStringLiteral("Other Categories not yet used for this Counterparty"));
-    OtherBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OtherBtn);
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    top_layout()->addWidget(buttons.box);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& text) {
-        QAction* a = PopupMenu1->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    Select1 = item("Select1", QStringLiteral("Select"));
-    Hide1 = item("Hide1", QStringLiteral("Hide"));
-    Unhide1 = item("Unhide1", QStringLiteral("Unhide"));
-    SetDefault1 = item("SetDefault1", QStringLiteral("Set as default"));
+    Select1 = popup_item("Select1", QStringLiteral("Select"));
+    Hide1 = popup_item("Hide1", QStringLiteral("Hide"));
+    Unhide1 = popup_item("Unhide1", QStringLiteral("Unhide"));
+    SetDefault1 = popup_item("SetDefault1", QStringLiteral("Set as default"));
     PopupMenu1->addSeparator();
-    ListTxns1 = item("ListTxns1", QStringLiteral("List transactions"));
-    ViewDetails1 = item("ViewDetails1", QStringLiteral("View details"));
-    CloseAcc1 = item("CloseAcc1", QStringLiteral("Close account"));
+    ListTxns1 = popup_item("ListTxns1", QStringLiteral("List transactions"));
+    ViewDetails1 = popup_item("ViewDetails1", QStringLiteral("View details"));
+    CloseAcc1 = popup_item("CloseAcc1", QStringLiteral("Close account"));
+    set_choose([this] {
+        if (choosing_) OKBtnClick();
+    });
+    for (QTableView* list : {HiddenList, ClosedList}) {
+        auto* popup = new GridPopup(list, PopupMenu1, this);
+        popup->prepare = [this] { updateActions(); };
+        popup->on_enter = [this] {
+            if (choosing_) OKBtnClick();
+        };
+    }
 
     connect(OKBtn, &QPushButton::clicked, this, &Tfcptypots::OKBtnClick);
     connect(OtherBtn, &QPushButton::clicked, this, &Tfcptypots::OtherBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &Tfcptypots::CancelBtnClick);
-    connect(Close1, &QAction::triggered, this, &Tfcptypots::CancelBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &Tfcptypots::reject);
     connect(Hideall1, &QAction::triggered, this, &Tfcptypots::Hideall1Click);
     connect(Select1, &QAction::triggered, this, &Tfcptypots::OKBtnClick);
     connect(Hide1, &QAction::triggered, this, &Tfcptypots::Hide1Click);
@@ -125,39 +129,22 @@ Tfcptypots::Tfcptypots(QWidget* parent) : QDialog(parent) {
     connect(ListTxns1, &QAction::triggered, this, &Tfcptypots::ListTxns1Click);
     connect(ViewDetails1, &QAction::triggered, this, &Tfcptypots::ViewDetails1Click);
     connect(CloseAcc1, &QAction::triggered, this, &Tfcptypots::CloseAcc1Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &Tfcptypots::PopupMenu1Popup);
     connect(PurchRdio, &QRadioButton::clicked, this, [this] { direction_clicked(QLatin1Char('P')); });
     connect(SaleRdio, &QRadioButton::clicked, this, [this] { direction_clicked(QLatin1Char('S')); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        Hideall1->setEnabled(PageControl1->currentWidget() == PreferredTab && PreferredList->count() > 1);
-    });
-    for (QListWidget* list : {PreferredList, HiddenList, ClosedList}) {
-        connect(list, &QListWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
-            if (QListWidgetItem* it = list->itemAt(pos)) list->setCurrentItem(it);
-            if (list->currentItem()) PopupMenu1->popup(list->viewport()->mapToGlobal(pos));
-        });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this] {
-            if (choosing_) OKBtnClick();
-        });
-        connect(list, &QListWidget::itemClicked, this, [this] {
+    connect(PageControl1, &QTabWidget::currentChanged, this, &Tfcptypots::set_captions);
+    for (QTableView* list : {PreferredList, HiddenList, ClosedList}) {
+        connect(list, &QTableView::clicked, this, [this] {
             if (choosing_ && core() && core()->settings.one_click_select) OKBtnClick();
         });
     }
 
-    resize(340, 400);
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
     if (!Fcptypots) Fcptypots = this;
     install_account_hooks();
 }
 
 Tfcptypots::~Tfcptypots() {
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
     if (Fcptypots == this) Fcptypots = nullptr;
 }
-
-Core* Tfcptypots::core() const { return core_ ? core_ : app_core(); }
 
 void Tfcptypots::set_direction_radios() {
     const QSignalBlocker a(PurchRdio), b(SaleRdio);
@@ -168,34 +155,36 @@ void Tfcptypots::set_direction_radios() {
 void Tfcptypots::direction_clicked(QChar direction) {
     if (direction == direction_) return;
     direction_ = direction;
-    load();
-}
-
-void Tfcptypots::fill_list(QListWidget* list, const std::vector<CptyCtgyItem>& items) {
-    list->clear();
-    for (const CptyCtgyItem& i : items) {
-        auto* it = new QListWidgetItem(i.name, list);
-        it->setData(Qt::UserRole, i.ctgyid);
-    }
-    if (list->count() > 0) list->setCurrentRow(0);
+    reload();
 }
 
 void Tfcptypots::set_captions() {
-    Hideall1->setEnabled(PageControl1->currentWidget() == PreferredTab && PreferredList->count() > 1);
+    Hideall1->setEnabled(PageControl1->currentWidget() == PreferredTab && Query1->rowCount() > 1);
     OKBtn->setVisible(choosing_);
     OtherBtn->setEnabled(choosing_);
     CancelBtn->setText(choosing_ ? QStringLiteral("Cancel") : QStringLiteral("Close"));
 }
 
-void Tfcptypots::load() {
-    Core* c = core();
-    if (!c) return;
-    links_ = read_cpty_ctgy_links(*c, cptyid_, direction_);
-    fill_list(PreferredList, links_.preferred);
-    fill_list(HiddenList, links_.hidden);
-    fill_list(ClosedList, links_.closed);
+bool Tfcptypots::load_rows(Core& c, RowsData& rows) {
+    links_ = read_cpty_ctgy_links(c, cptyid_, direction_);
+    for (const CptyCtgyItem& i : links_.preferred) rows.add(i.ctgyid, {i.name});
+    return true;
+}
+
+void Tfcptypots::rows_shown() {
+    const auto fill = [](QTableView* list, RowsModel* model, const std::vector<CptyCtgyItem>& items) {
+        const QModelIndex at = list->currentIndex();
+        const QVariant key = at.isValid() ? model->key(at.row()) : QVariant();
+        RowsData rows;
+        for (const CptyCtgyItem& i : items) rows.add(i.ctgyid, {i.name});
+        model->set_rows(std::move(rows));
+        const int row = model->row_of(key);
+        go_to_grid_row(list, row >= 0 ? row : 0);
+    };
+    fill(HiddenList, hidden_rows_, links_.hidden);
+    fill(ClosedList, closed_rows_, links_.closed);
     set_direction_radios();
-    CptyLbl->setText(acc_name(*c, cptyid_));
+    if (Core* c = core()) CptyLbl->setText(acc_name(*c, cptyid_));
     set_captions();
 }
 
@@ -207,11 +196,9 @@ void Tfcptypots::cpty_ctgies(int cptyid) {
     cptyid_ = cptyid;
     direction_ = cpty_direction(cpty);
     choosing_ = false;
-    load();
+    reload();
     PageControl1->setCurrentWidget(PreferredTab);
-    show();
-    raise();
-    activateWindow();
+    show_list();
 }
 
 int Tfcptypots::choose_cpty_ctgy(int cptyid, QChar direction, int mode) {
@@ -220,7 +207,7 @@ int Tfcptypots::choose_cpty_ctgy(int cptyid, QChar direction, int mode) {
     cptyid_ = cptyid;
     direction_ = direction;
     choosing_ = false;
-    load();
+    reload();
     PageControl1->setCurrentWidget(PreferredTab);
     bool shown = false;
     const int id = cpty_ctgy_without_window(links_, mode, shown);
@@ -235,7 +222,7 @@ int Tfcptypots::choose_cpty_ctgy(int cptyid, QChar direction, int mode) {
     return r == QDialog::Accepted ? result_ : -1;
 }
 
-QListWidget* Tfcptypots::active_list() const {
+QTableView* Tfcptypots::active_list() const {
     QWidget* w = PageControl1->currentWidget();
     if (w == HiddenTab) return HiddenList;
     if (w == ClosedTab) return ClosedList;
@@ -243,17 +230,18 @@ QListWidget* Tfcptypots::active_list() const {
 }
 
 int Tfcptypots::current_ctgy() const {
-    QListWidgetItem* it = active_list()->currentItem();
-    return it ? it->data(Qt::UserRole).toInt() : 0;
+    const QTableView* list = active_list();
+    const QModelIndex i = list->currentIndex();
+    return i.isValid() ? static_cast<const RowsModel*>(list->model())->key(i.row()).toInt() : 0;
 }
 
-void Tfcptypots::PopupMenu1Popup() {
+void Tfcptypots::updateActions() {
     QWidget* tab = PageControl1->currentWidget();
     const bool any = current_ctgy() > 0;
     Select1->setEnabled(choosing_ && any);
     Hide1->setEnabled(any && tab == PreferredTab);
     Unhide1->setEnabled(any && tab == HiddenTab);
-    SetDefault1->setEnabled(any && tab == PreferredTab && PreferredList->count() > 1);
+    SetDefault1->setEnabled(any && tab == PreferredTab && Query1->rowCount() > 1);
     ListTxns1->setEnabled(any);
     ViewDetails1->setEnabled(any);
     CloseAcc1->setEnabled(any && tab != ClosedTab);
@@ -275,20 +263,13 @@ void Tfcptypots::OtherBtnClick() {
     accept();
 }
 
-void Tfcptypots::CancelBtnClick() {
-    // Cancel while choosing; otherwise the window closes
-    QDialog::reject();
-}
-
-void Tfcptypots::reject() { CancelBtnClick(); }
-
 void Tfcptypots::Hide1Click() {
     Core* c = core();
     const int id = current_ctgy();
     if (!c || id <= 0 || active_list() != PreferredList) return;
     set_cpty_ctgy_hidden(*c, cptyid_, id, direction_, true);
     commit_work(*c);
-    load();
+    refresh();
 }
 
 void Tfcptypots::Unhide1Click() {
@@ -297,28 +278,28 @@ void Tfcptypots::Unhide1Click() {
     if (!c || id <= 0 || active_list() != HiddenList) return;
     set_cpty_ctgy_hidden(*c, cptyid_, id, direction_, false);
     commit_work(*c);
-    load();
+    refresh();
 }
 
 void Tfcptypots::SetDefault1Click() {
     Core* c = core();
     const int id = current_ctgy();
-    if (!c || id <= 0 || active_list() != PreferredList || PreferredList->count() < 2) return;
+    if (!c || id <= 0 || active_list() != PreferredList || Query1->rowCount() < 2) return;
     if (!ask_yes(QStringLiteral("Set Category as default for this Counterparty - OK?") + QStringLiteral("\r") +
                  QStringLiteral("(ie hide the other Categories listed)")))
         return;
     set_default_cpty_ctgy(*c, cptyid_, id, direction_);
     commit_work(*c);
-    load();
+    refresh();
 }
 
 void Tfcptypots::Hideall1Click() {
     Core* c = core();
-    if (!c || PageControl1->currentWidget() != PreferredTab || PreferredList->count() < 2) return;
+    if (!c || PageControl1->currentWidget() != PreferredTab || Query1->rowCount() < 2) return;
     if (!ask_ok(QStringLiteral("Hide all"))) return;
     hide_all_cpty_ctgies(*c, cptyid_, direction_);
     commit_work(*c);
-    load();
+    refresh();
 }
 
 void Tfcptypots::ListTxns1Click() {
@@ -335,7 +316,7 @@ void Tfcptypots::ViewDetails1Click() {
     Core* c = core();
     const int id = current_ctgy();
     if (!c || id <= 0) return;
-    if (acc_details(*c, id)) load();
+    if (acc_details(*c, id)) refresh();
 }
 
 void Tfcptypots::CloseAcc1Click() {
@@ -346,7 +327,7 @@ void Tfcptypots::CloseAcc1Click() {
     if (!read_acc_or_report(*c, id, ctgy)) return;
     if (!close_account(*c, ctgy, c->run.base_ccy)) return;
     commit_work(*c);
-    load();
+    refresh();
 }
 
 Tfcptypots* cpty_ctgy_window(Core& core) {

@@ -6,33 +6,21 @@
 // view or close a category. Opened plainly (cpty_ctgies, not modal) or as the chooser of the
 // transaction input (choose_cpty_ctgy, modal).
 
-#include <QDialog>
-
 #include "core/accounts/cpty_links.h"
+#include "forms/common/list_window.h"
 
-class QAction;
 class QLabel;
-class QListWidget;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace mintor {
-class Core;
-}
-
 namespace mintor::forms {
 
-class Tfcptypots : public QDialog {
+class Tfcptypots : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfcptypots(QWidget* parent = nullptr);
     ~Tfcptypots() override;
-
-    void attach_core(Core* c) { core_ = c; }
-    Core* core() const;
 
     // The window for the counterparty, in the direction its kind gives ('S' for a payer,
     // else 'P'), not modal.
@@ -41,8 +29,6 @@ public:
     // 2 the one preferred category (else 0), with mode 1 the only preferred category; else
     // shown modally on the Preferred tab: the chosen category's id, -1 when cancelled.
     int choose_cpty_ctgy(int cptyid, QChar direction, int mode);
-    // Reads the links again into the tabs.
-    void load();
 
     int cptyid() const { return cptyid_; }
     QChar direction() const { return direction_; }
@@ -55,16 +41,13 @@ public:
     QWidget* PreferredTab;
     QWidget* HiddenTab;
     QWidget* ClosedTab;
-    QListWidget* PreferredList;
-    QListWidget* HiddenList;
-    QListWidget* ClosedList;
+    QTableView* PreferredList;  // the list's own grid
+    QTableView* HiddenList;
+    QTableView* ClosedList;
     QPushButton* OKBtn;     // "Select"
     QPushButton* OtherBtn;  // "Other/New"
     QPushButton* CancelBtn;
-    QMenuBar* MainMenu1;
-    QAction* Close1;
     QAction* Hideall1;
-    QMenu* PopupMenu1;
     QAction* Select1;
     QAction* Hide1;
     QAction* Unhide1;
@@ -75,7 +58,6 @@ public:
 
     void OKBtnClick();
     void OtherBtnClick();
-    void CancelBtnClick();
     void Hide1Click();
     void Unhide1Click();
     void SetDefault1Click();
@@ -83,24 +65,27 @@ public:
     void ListTxns1Click();
     void ViewDetails1Click();
     void CloseAcc1Click();
-    // Enables the popup's items for the active tab (done as it opens).
-    void PopupMenu1Popup();
+    // Enables the popup's items for the active tab.
+    void updateActions() override;
 
-    void reject() override;
+protected:
+    // The links again, the preferred ones in the list's own grid, the others on their tabs.
+    bool load_rows(Core& core, RowsData& rows) override;
+    void rows_shown() override;
 
 private:
-    QListWidget* active_list() const;
+    QTableView* active_list() const;
     int current_ctgy() const;
     void set_direction_radios();
     void direction_clicked(QChar direction);
-    void fill_list(QListWidget* list, const std::vector<CptyCtgyItem>& items);
     void set_captions();
-    Core* core_ = nullptr;
     int cptyid_ = 0;
     QChar direction_ = QLatin1Char('P');
     bool choosing_ = false;
     int result_ = 0;
     CptyCtgyLinks links_;
+    RowsModel* hidden_rows_;
+    RowsModel* closed_rows_;
 };
 
 extern Tfcptypots* Fcptypots;

@@ -21,6 +21,7 @@
 #include "core/store/acctypes.h"
 #include "forms/accounts/acc_details.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/main/fcore.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
@@ -35,40 +36,16 @@ TFCtgy* FCtgy = nullptr;
 TFCtgy::TFCtgy(QWidget* parent) : TFAccDets(QStringLiteral("FCtgy"), parent) {
     setWindowTitle(QStringLiteral("Internal Account details"));
 
-    CtgyRdio = new QRadioButton(QStringLiteral("Category"), DetailsTab);
-    CtgyRdio->setObjectName(QStringLiteral("CtgyRdio"));
+    CtgyRdio = named_widget<QRadioButton>(DetailsTab, "CtgyRdio", QStringLiteral("Category"));
     CtgyRdio->setToolTip(QStringLiteral("Category balances are auto washed to the default Pot prior to the current period"));
-    PotRdio = new QRadioButton(QStringLiteral("Pot"), DetailsTab);
-    PotRdio->setObjectName(QStringLiteral("PotRdio"));
+    PotRdio = named_widget<QRadioButton>(DetailsTab, "PotRdio", QStringLiteral("Pot"));
     PotRdio->setToolTip(QStringLiteral("Pots retain their balance unless/until cleared manually"));
     auto* kinds = new QButtonGroup(this);
     kinds->addButton(CtgyRdio);
     kinds->addButton(PotRdio);
     CtgyRdio->setChecked(true);
 
-    BalanceGrp = new QGroupBox(QStringLiteral("Balance"), DetailsTab);
-    BalanceGrp->setObjectName(QStringLiteral("BalanceGrp"));
-    BfdLbl = new QLabel(BalanceGrp);
-    BfdLbl->setObjectName(QStringLiteral("BfdLbl"));
-    BfdLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont digits(QStringLiteral("monospace"));
-    digits.setStyleHint(QFont::TypeWriter);
-    BfdLbl->setFont(digits);
-    BfdFromLbl = new QLabel(BalanceGrp);
-    BfdFromLbl->setObjectName(QStringLiteral("BfdFromLbl"));
-    NegBox = new QCheckBox(QStringLiteral("< 0"), BalanceGrp);
-    NegBox->setObjectName(QStringLiteral("NegBox"));
-    ZeroBox = new QCheckBox(QStringLiteral("= 0"), BalanceGrp);
-    ZeroBox->setObjectName(QStringLiteral("ZeroBox"));
-    PosBox = new QCheckBox(QStringLiteral("> 0"), BalanceGrp);
-    PosBox->setObjectName(QStringLiteral("PosBox"));
-    auto* bal = new QGridLayout(BalanceGrp);
-    bal->addWidget(BfdFromLbl, 0, 0);
-    bal->addWidget(BfdLbl, 0, 1, 1, 3);
-    bal->addWidget(new QLabel(QStringLiteral("Expected"), BalanceGrp), 1, 0);
-    bal->addWidget(NegBox, 1, 1);
-    bal->addWidget(ZeroBox, 1, 2);
-    bal->addWidget(PosBox, 1, 3);
+    add_balance_group(DetailsTab);
 
     auto* form = new QFormLayout(DetailsTab);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -86,8 +63,7 @@ TFCtgy::TFCtgy(QWidget* parent) : TFAccDets(QStringLiteral("FCtgy"), parent) {
 
     DebugTab = new QWidget;
     DebugTab->setObjectName(QStringLiteral("DebugTab"));
-    DebugLbl = new QLabel(DebugTab);
-    DebugLbl->setObjectName(QStringLiteral("DebugLbl"));
+    DebugLbl = named_widget<QLabel>(DebugTab, "DebugLbl");
     DebugLbl->setWordWrap(true);
     auto* debug = new QVBoxLayout(DebugTab);
     debug->addWidget(DebugLbl);
@@ -97,28 +73,16 @@ TFCtgy::TFCtgy(QWidget* parent) : TFAccDets(QStringLiteral("FCtgy"), parent) {
     for (QWidget* w : {static_cast<QWidget*>(CtgyRdio), static_cast<QWidget*>(PotRdio), static_cast<QWidget*>(NegBox),
                        static_cast<QWidget*>(ZeroBox), static_cast<QWidget*>(PosBox)})
         track(w);
-    setTabOrder(NameBox, FavBox);
-    setTabOrder(FavBox, CtgyRdio);
-    setTabOrder(CtgyRdio, PotRdio);
-    setTabOrder(PotRdio, OpenDateBox);
+    tab_chain({NameBox, FavBox, CtgyRdio, PotRdio, OpenDateBox});
 
     resize(500, 440);
-    if (forms_ini_open()) restore_form_geometry(this);
+    keep_place();
     if (!FCtgy) FCtgy = this;
     install_account_hooks();
 }
 
 TFCtgy::~TFCtgy() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (FCtgy == this) FCtgy = nullptr;
-}
-
-bool TFCtgy::edit(const Tacc& acc) {
-    work_ = acc;
-    set_mode(QLatin1Char('D'));
-    fill();
-    PageControl1->setCurrentWidget(NotesMemo->toPlainText().isEmpty() ? DetailsTab : NotesTab);
-    return run_modal() == QDialog::Accepted;
 }
 
 void TFCtgy::fill() {
@@ -131,11 +95,7 @@ void TFCtgy::fill() {
     CtgyRdio->setChecked(work_.type2 != kTypePot);
     NameBox->setText(work_.name);
     FavBox->setChecked(work_.fav);
-    BfdLbl->setText(format_amount(work_.bfdbal));
-    BfdFromLbl->setText(bfd_caption(c->params.start_date));
-    NegBox->setChecked(work_.allownegbal);
-    ZeroBox->setChecked(work_.allowzero);
-    PosBox->setChecked(work_.allowposbal);
+    show_balance(work_.bfdbal);
     const QString was = work_.type2 == kTypeCategory ? dquote(QStringLiteral("Category"))
                         : work_.type2 == kTypePot    ? dquote(QStringLiteral("Pot"))
                                                      : QString::number(work_.type2);
@@ -157,21 +117,9 @@ int TFCtgy::add(const QString& name) {
     CcyLbl->setText(QStringLiteral("Currency = ") + c->run.base_ccy);
     OpenDateBox->clear();
     FavBox->setChecked(true);
-    BfdLbl->setText(format_amount(0));
-    BfdFromLbl->setText(bfd_caption(c->params.start_date));
-    NegBox->setChecked(work_.allownegbal);
-    ZeroBox->setChecked(work_.allowzero);
-    PosBox->setChecked(work_.allowposbal);
+    show_balance(0);
     DebugLbl->clear();
-    NotesMemo->clear();
-    notes_changed_ = false;
-    set_notes_caption();
-    fill_group_combo(kTypeInternalGroup, 0);
-    show_new_status();
-    PageControl1->setCurrentWidget(DetailsTab);
-    NameBox->setFocus();
-    if (run_modal() != QDialog::Accepted) return 0;
-    return work_.id;
+    return run_new(kTypeInternalGroup);
 }
 
 SaveOutcome TFCtgy::save() {

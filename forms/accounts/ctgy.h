@@ -17,26 +17,19 @@ public:
     explicit TFCtgy(QWidget* parent = nullptr);
     ~TFCtgy() override;
 
-    // Mode 'D' on a stored category or pot, modal; true when it ended with OK.
-    bool edit(const Tacc& acc);
     // Mode 'N' with the name, modal: the new id, 0 when cancelled, -1 (nothing shown) without
     // a base currency.
     int add(const QString& name);
 
     QRadioButton* CtgyRdio;
     QRadioButton* PotRdio;
-    QGroupBox* BalanceGrp;
-    QLabel* BfdLbl;
-    QLabel* BfdFromLbl;
-    QCheckBox* NegBox;
-    QCheckBox* ZeroBox;
-    QCheckBox* PosBox;
     QWidget* DebugTab;
     QLabel* DebugLbl;
 
 protected:
     SaveOutcome save() override;
     void fill() override;
+
 };
 
 extern TFCtgy* FCtgy;

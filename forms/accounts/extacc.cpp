@@ -23,6 +23,7 @@
 #include "forms/accounts/channels.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
 
@@ -35,12 +36,10 @@ TFExtAcc* FExtAcc = nullptr;
 TFExtAcc::TFExtAcc(QWidget* parent) : TFAccDets(QStringLiteral("FExtAcc"), parent) {
     setWindowTitle(QStringLiteral("External Account details"));
 
-    DesigBox = new QLineEdit(DetailsTab);
-    DesigBox->setObjectName(QStringLiteral("DesigBox"));
+    DesigBox = named_widget<QLineEdit>(DetailsTab, "DesigBox");
     DesigBox->setToolTip(QStringLiteral("e.g. the card or account number"));
     limit_bytes(DesigBox, kAccDesigBytes);
-    ProviderBox = new QLineEdit(DetailsTab);
-    ProviderBox->setObjectName(QStringLiteral("ProviderBox"));
+    ProviderBox = named_widget<QLineEdit>(DetailsTab, "ProviderBox");
     ProviderBox->setReadOnly(true);
     ProviderBox->setFocusPolicy(Qt::ClickFocus);
     auto tool = [this](const char* name, const QString& text, const QString& hint) {
@@ -54,39 +53,14 @@ TFExtAcc::TFExtAcc(QWidget* parent) : TFAccDets(QStringLiteral("FExtAcc"), paren
                            QStringLiteral("Select account provider from list of Counterparties, or enter a new one"));
     NoProviderBtn = tool("NoProviderBtn", QStringLiteral("X"), QStringLiteral("Account with no-one (for hard cash accounts)"));
     ProviderDetsBtn = tool("ProviderDetsBtn", QStringLiteral("Details"), QStringLiteral("Details of the account provider"));
-    GenerateBtn = new QPushButton(QStringLiteral("Generate"), DetailsTab);
-    GenerateBtn->setObjectName(QStringLiteral("GenerateBtn"));
+    GenerateBtn = named_widget<QPushButton>(DetailsTab, "GenerateBtn", QStringLiteral("Generate"));
     GenerateBtn->setToolTip(QStringLiteral("Generate default account name from Counterparty & Designation"));
     GenerateBtn->setAutoDefault(false);
-    ChannelsBtn = new QPushButton(QStringLiteral("Channels"), DetailsTab);
-    ChannelsBtn->setObjectName(QStringLiteral("ChannelsBtn"));
+    ChannelsBtn = named_widget<QPushButton>(DetailsTab, "ChannelsBtn", QStringLiteral("Channels"));
     ChannelsBtn->setAutoDefault(false);
-    ReconciledLbl = new QLabel(DetailsTab);
-    ReconciledLbl->setObjectName(QStringLiteral("ReconciledLbl"));
+    ReconciledLbl = named_widget<QLabel>(DetailsTab, "ReconciledLbl");
 
-    BalanceGrp = new QGroupBox(QStringLiteral("Balance"), DetailsTab);
-    BalanceGrp->setObjectName(QStringLiteral("BalanceGrp"));
-    BfdLbl = new QLabel(BalanceGrp);
-    BfdLbl->setObjectName(QStringLiteral("BfdLbl"));
-    BfdLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont digits(QStringLiteral("monospace"));
-    digits.setStyleHint(QFont::TypeWriter);
-    BfdLbl->setFont(digits);
-    BfdFromLbl = new QLabel(BalanceGrp);
-    BfdFromLbl->setObjectName(QStringLiteral("BfdFromLbl"));
-    NegBox = new QCheckBox(QStringLiteral("< 0"), BalanceGrp);
-    NegBox->setObjectName(QStringLiteral("NegBox"));
-    ZeroBox = new QCheckBox(QStringLiteral("= 0"), BalanceGrp);
-    ZeroBox->setObjectName(QStringLiteral("ZeroBox"));
-    PosBox = new QCheckBox(QStringLiteral("> 0"), BalanceGrp);
-    PosBox->setObjectName(QStringLiteral("PosBox"));
-    auto* bal = new QGridLayout(BalanceGrp);
-    bal->addWidget(BfdFromLbl, 0, 0);
-    bal->addWidget(BfdLbl, 0, 1, 1, 3);
-    bal->addWidget(new QLabel(QStringLiteral("Expected"), BalanceGrp), 1, 0);
-    bal->addWidget(NegBox, 1, 1);
-    bal->addWidget(ZeroBox, 1, 2);
-    bal->addWidget(PosBox, 1, 3);
+    add_balance_group(DetailsTab);
 
     auto* form = new QFormLayout(DetailsTab);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -120,22 +94,16 @@ TFExtAcc::TFExtAcc(QWidget* parent) : TFAccDets(QStringLiteral("FExtAcc"), paren
     connect(GenerateBtn, &QPushButton::clicked, this, &TFExtAcc::GenerateBtnClick);
     connect(ChannelsBtn, &QPushButton::clicked, this, &TFExtAcc::ChannelsBtnClick);
 
-    setTabOrder(NameBox, GenerateBtn);
-    setTabOrder(GenerateBtn, DesigBox);
-    setTabOrder(DesigBox, FavBox);
-    setTabOrder(FavBox, ProviderPickBtn);
-    setTabOrder(ProviderPickBtn, NoProviderBtn);
-    setTabOrder(NoProviderBtn, ProviderDetsBtn);
-    setTabOrder(ProviderDetsBtn, OpenDateBox);
+    tab_chain({NameBox, GenerateBtn, DesigBox, FavBox, ProviderPickBtn, NoProviderBtn, ProviderDetsBtn, OpenDateBox});
 
     resize(520, 500);
-    if (forms_ini_open()) restore_form_geometry(this);
+    opens_on_notes_ = false;  // an external account opens on its details
+    keep_place();
     if (!FExtAcc) FExtAcc = this;
     install_account_hooks();
 }
 
 TFExtAcc::~TFExtAcc() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (FExtAcc == this) FExtAcc = nullptr;
 }
 
@@ -144,14 +112,6 @@ void TFExtAcc::set_provider(int id) {
     Core* c = core();
     ProviderBox->setText(id > 0 && c ? acc_name(*c, id) : QString());
     ProviderDetsBtn->setEnabled(id > 0);
-}
-
-bool TFExtAcc::edit(const Tacc& acc) {
-    work_ = acc;
-    set_mode(QLatin1Char('D'));
-    fill();
-    PageControl1->setCurrentWidget(DetailsTab);
-    return run_modal() == QDialog::Accepted;
 }
 
 void TFExtAcc::fill() {
@@ -163,12 +123,8 @@ void TFExtAcc::fill() {
     NameBox->setText(work_.name);
     CcyLbl->setText(QStringLiteral("Currency = ") + work_.ccy);
     set_provider(work_.accwith);
-    BfdLbl->setText(format_amount(work_.bfdbal));
-    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     ReconciledLbl->setText(is_null_date(work_.reconciled_date) ? QString() : format_date(work_.reconciled_date));
-    NegBox->setChecked(work_.allownegbal);
-    ZeroBox->setChecked(work_.allowzero);
-    PosBox->setChecked(work_.allowposbal);
+    show_balance(work_.bfdbal);
     ChannelsBtn->setEnabled(true);
     // the groups in the account's own currency: those it may sit in
     const QString selected = c->run.bals_ccy;
@@ -191,22 +147,10 @@ int TFExtAcc::add(const QString& name) {
     FavBox->setChecked(true);
     set_provider(0);
     OpenDateBox->setText(open_date_text(work_.opendate));
-    BfdLbl->setText(format_amount(0));
-    BfdFromLbl->setText(bfd_caption(c->params.start_date));
     ReconciledLbl->clear();
-    NegBox->setChecked(work_.allownegbal);
-    ZeroBox->setChecked(work_.allowzero);
-    PosBox->setChecked(work_.allowposbal);
-    NotesMemo->clear();
-    notes_changed_ = false;
-    set_notes_caption();
-    fill_group_combo(kTypeExternalGroup, 0);
-    show_new_status();
+    show_balance(0);
     ChannelsBtn->setEnabled(false);  // the account has no channels before it exists
-    PageControl1->setCurrentWidget(DetailsTab);
-    NameBox->setFocus();
-    if (run_modal() != QDialog::Accepted) return 0;
-    return work_.id;
+    return run_new(kTypeExternalGroup);
 }
 
 SaveOutcome TFExtAcc::save() {

@@ -17,8 +17,6 @@ public:
     explicit TFExtAcc(QWidget* parent = nullptr);
     ~TFExtAcc() override;
 
-    // Mode 'D' on a stored external account, modal; true when it ended with OK.
-    bool edit(const Tacc& acc);
     // Mode 'N' with the name, modal: the new id, 0 when cancelled.
     int add(const QString& name);
 
@@ -29,12 +27,6 @@ public:
     QToolButton* ProviderDetsBtn;  // "..." the provider's details
     QPushButton* GenerateBtn;
     QPushButton* ChannelsBtn;
-    QGroupBox* BalanceGrp;
-    QLabel* BfdLbl;
-    QLabel* BfdFromLbl;
-    QCheckBox* NegBox;
-    QCheckBox* ZeroBox;
-    QCheckBox* PosBox;
     QLabel* ReconciledLbl;
 
     void ProviderPickBtnClick();

@@ -5,33 +5,22 @@
 // the account into the core's last-read record (an external account with the channel chosen
 // in mode 'X'); when nothing matches it offers to create the account.
 
-#include <QDialog>
+#include "core/accounts/find_acc.h"
+#include "forms/common/list_window.h"
 
-class QAction;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace mintor {
-class Core;
-}
-
 namespace mintor::forms {
 
-class TFinpacc : public QDialog {
+class TFinpacc : public ListWindow {
     Q_OBJECT
 public:
     explicit TFinpacc(QWidget* parent = nullptr);
     ~TFinpacc() override;
-
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const { return core_; }
 
     // The modal search for a type (3 and 6 search both) seeded with text; true when an
     // account was picked (it is then in core.acclists.last_read).
@@ -47,39 +36,40 @@ public:
     void NewBtnClick();
     // Clears the tabs and goes back to "Search".
     void NewSearch1Click();
-    // The list box of the active tab.
-    QListWidget* active_list() const;
-    // The popup for the item at pos (viewport coordinates of list) or, from the keyboard,
-    // the current item.
-    void open_popup(QListWidget* list, const QPoint& pos, bool from_keyboard);
+    // The list of the active tab.
+    QTableView* active_list() const;
+    // The popup for the row at pos (viewport coordinates of list) or, from the keyboard, the
+    // current row.
+    void open_popup(QTableView* list, const QPoint& pos, bool from_keyboard);
 
     QLineEdit* Edit1;
     QGroupBox* RadioGroup1;
     QRadioButton* StartsRB;
     QRadioButton* ContainsRB;
     QTabWidget* PageControl1;
-    QListWidget* ActivesLB;
-    QListWidget* DormantsLB;
-    QListWidget* ClosedLB;
+    QTableView* ActivesLB;  // the list's own grid
+    QTableView* DormantsLB;
+    QTableView* ClosedLB;
     QPushButton* SearchBtn;
     QPushButton* NewBtn;
-    QMenuBar* MainMenu1;
     QAction* NewSearch1;
-    QAction* Close1;
-    QMenu* PopupMenu1;
     QAction* Details1;
     QAction* MakeFavorite1;
 
 protected:
+    // The search again (nothing before the first one), the actives in the list's own grid.
+    bool load_rows(Core& core, RowsData& rows) override;
+    void rows_shown() override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void clear_tabs();
+    RowsModel* model_of(int tab) const;
     void set_searching(bool searching);
     int popup_id_ = 0;
-    Core* core_ = nullptr;
     int type_ = 0;
+    bool searched_ = false;
+    FindAccResult found_;
+    std::vector<GridPopup*> popups_;
 };
 
 extern TFinpacc* FInpacc;

@@ -17,6 +17,7 @@
 #include "core/store/acctypes.h"
 #include "forms/accounts/acc_details.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
 
@@ -32,8 +33,7 @@ TFPgrp::TFPgrp(QWidget* parent) : TFAccDets(QStringLiteral("FPgrp"), parent) {
     OpenDateLbl->setText(QStringLiteral("Opened"));
     OpenDateBox->setToolTip(QStringLiteral("the Group is available for use from this date, and not before"));
     ClosedBtn->setToolTip(QStringLiteral("Close the group: propose a close date"));
-    OpeningBalLbl = new QLabel(DetailsTab);
-    OpeningBalLbl->setObjectName(QStringLiteral("OpeningBalLbl"));
+    OpeningBalLbl = named_widget<QLabel>(DetailsTab, "OpeningBalLbl");
 
     auto* form = new QFormLayout(DetailsTab);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -44,13 +44,12 @@ TFPgrp::TFPgrp(QWidget* parent) : TFAccDets(QStringLiteral("FPgrp"), parent) {
     setTabOrder(NameBox, OpenDateBox);
     resize(480, 439);
     setMinimumHeight(439);
-    if (forms_ini_open()) restore_form_geometry(this);
+    keep_place();
     if (!FPgrp) FPgrp = this;
     install_account_hooks();
 }
 
 TFPgrp::~TFPgrp() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (FPgrp == this) FPgrp = nullptr;
 }
 
@@ -59,14 +58,7 @@ void TFPgrp::set_kind(int kind) {
     setWindowTitle(group_caption(kind));
 }
 
-bool TFPgrp::edit(const Tacc& group) {
-    work_ = group;
-    set_kind(group.type2);
-    set_mode(QLatin1Char('D'));
-    fill();
-    PageControl1->setCurrentWidget(NotesMemo->toPlainText().isEmpty() ? DetailsTab : NotesTab);
-    return run_modal() == QDialog::Accepted;
-}
+void TFPgrp::take_account(const Tacc& group) { set_kind(group.type2); }
 
 void TFPgrp::fill() {
     IdLbl->setText(QStringLiteral("Id ") + QString::number(work_.id));
@@ -101,14 +93,7 @@ int TFPgrp::add(int kind, const QString& name) {
     CreatedLbl->clear();
     CreatedLbl->hide();
     OpeningBalLbl->hide();
-    NotesMemo->clear();
-    notes_changed_ = false;
-    set_notes_caption();
-    fill_group_combo(kind, 0);
-    PageControl1->setCurrentWidget(DetailsTab);
-    NameBox->setFocus();
-    if (run_modal() != QDialog::Accepted) return 0;
-    return work_.id;
+    return run_new(kind, false);
 }
 
 SaveOutcome TFPgrp::save() {

@@ -15,8 +15,6 @@ public:
     explicit TFPgrp(QWidget* parent = nullptr);
     ~TFPgrp() override;
 
-    // Mode 'D' on a stored group, modal; true when it ended with OK.
-    bool edit(const Tacc& group);
     // Mode 'N' for a group of the kind (8, 9 or 10) with the name, modal: the new id, 0 when
     // cancelled or for another kind ("Invalid account type ...").
     int add(int kind, const QString& name);
@@ -26,6 +24,7 @@ public:
     QLabel* OpeningBalLbl;
 
 protected:
+    void take_account(const Tacc& group) override;
     SaveOutcome save() override;
     void fill() override;
     bool propose_close_date(qwel::Date& date) override;

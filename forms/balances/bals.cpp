@@ -20,10 +20,13 @@
 #include <QVBoxLayout>
 
 #include "forms/common/clicklabel.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/rows_model.h"
 #include "forms/common/run_hook.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/tools/export_menu.h"
@@ -62,7 +65,8 @@ TFBals::TFBals(QWidget* parent) : QMainWindow(parent) {
                                                           : QRect(0, 0, 1280, 800);
     // every column at the default font where the screen allows it
     resize(std::min(1400, screen.width() - 20), std::min(620, screen.height() - 60));
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this);
+    attach_core(nullptr);
     if (!FBals) FBals = this;
 
     MainHooks& h = main_hooks();
@@ -80,12 +84,9 @@ TFBals::TFBals(QWidget* parent) : QMainWindow(parent) {
         FBals->raise();
         FBals->activateWindow();
     };
-    register_closable_form(this);
 }
 
 TFBals::~TFBals() {
-    save_form_geometry(this);
-    unregister_closable_form(this);
     if (FBals == this) {
         FBals = nullptr;
         MainHooks& h = main_hooks();
@@ -96,32 +97,37 @@ TFBals::~TFBals() {
 
 Core* TFBals::core() const { return core_ ? core_ : app_core(); }
 
+void TFBals::attach_core(Core* c) {
+    core_ = c;
+    // a change to the ledger shows at once, on the same row
+    life_->follow_ledger(core(), [this] {
+        const BalsRow* r = current();
+        const int at = r ? r->id : 0;
+        refresh_balances();
+        posn_at(at);
+    });
+}
+
 void TFBals::build_widgets() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    PdBtn = new QPushButton(central);
-    PdBtn->setObjectName(QStringLiteral("PdBtn"));
+    PdBtn = named_widget<QPushButton>(central, "PdBtn");
     PdBtn->setToolTip(QStringLiteral("Change the period (then rebalance)"));
     PdBtn->setAutoDefault(false);
-    ValsBtn = new QPushButton(QStringLiteral("Show amounts"), central);
-    ValsBtn->setObjectName(QStringLiteral("ValsBtn"));
+    ValsBtn = named_widget<QPushButton>(central, "ValsBtn", QStringLiteral("Show amounts"));
     ValsBtn->setAutoDefault(false);
-    BackBtn = new QPushButton(QStringLiteral("Back"), central);
-    BackBtn->setObjectName(QStringLiteral("BackBtn"));
+    BackBtn = named_widget<QPushButton>(central, "BackBtn", QStringLiteral("Back"));
     BackBtn->setToolTip(QStringLiteral("Back to the parent group"));
     BackBtn->setAutoDefault(false);
     BackBtn->setEnabled(false);
-    NativeRdio = new QRadioButton(central);
-    NativeRdio->setObjectName(QStringLiteral("NativeRdio"));
+    NativeRdio = named_widget<QRadioButton>(central, "NativeRdio");
     NativeRdio->setChecked(true);
-    BaseRdio = new QRadioButton(central);
-    BaseRdio->setObjectName(QStringLiteral("BaseRdio"));
+    BaseRdio = named_widget<QRadioButton>(central, "BaseRdio");
     NativeRdio->hide();
     BaseRdio->hide();
 
-    Edit1 = new QLineEdit(central);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = named_widget<QLineEdit>(central, "Edit1");
     Edit1->setToolTip(QStringLiteral("Jump to position in this list "));
     Edit1->setPlaceholderText(QStringLiteral("jump to ..."));
     Edit1->setMaximumWidth(220);
@@ -156,21 +162,17 @@ void TFBals::build_widgets() {
          {QStringLiteral("Status in period")}, {QStringLiteral("Last posted")}},
         this);
     Query1->setObjectName(QStringLiteral("Query1"));
-    DBGrid1 = new QTableView(central);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = named_widget<QTableView>(central, "DBGrid1");
     set_up_rows_grid(DBGrid1, Query1, int(BalsCol::Name));
     DBGrid1->horizontalHeader()->setSectionResizeMode(int(BalsCol::Name), QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->installEventFilter(this);
     DBGrid1->setToolTip(QStringLiteral("One-click select : click once for drill-down / postings"));
 
-    Panel1 = new QLabel(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = named_widget<QLabel>(central, "Panel1");
     // the totals, each under its column
-    TotStrip = new QWidget(central);
-    TotStrip->setObjectName(QStringLiteral("TotStrip"));
+    TotStrip = named_widget<QWidget>(central, "TotStrip");
     BfdTotLbl = total_label(TotStrip, "BfdTotLbl");
     PaytsTotLbl = total_label(TotStrip, "PaytsTotLbl");
     RcptsTotLbl = total_label(TotStrip, "RcptsTotLbl");
@@ -183,12 +185,10 @@ void TFBals::build_widgets() {
     connect(header, &QHeaderView::geometriesChanged, this, &TFBals::place_totals);
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFBals::place_totals);
 
-    Button1 = new QPushButton(QStringLiteral("Drill-down"), central);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = named_widget<QPushButton>(central, "Button1", QStringLiteral("Drill-down"));
     Button1->setToolTip(QStringLiteral("Drill-down Group / Account postings"));
     Button1->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Close"), central);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn = named_widget<QPushButton>(central, "CancelBtn", QStringLiteral("Close"));
     CancelBtn->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Panel1, 1);
@@ -202,11 +202,7 @@ void TFBals::build_widgets() {
     v->addWidget(TotStrip);
     v->addLayout(buttons);
 
-    setTabOrder(DBGrid1, Edit1);
-    setTabOrder(Edit1, Button1);
-    setTabOrder(Button1, ValsBtn);
-    setTabOrder(ValsBtn, PdBtn);
-    setTabOrder(PdBtn, BackBtn);
+    tab_chain({DBGrid1, Edit1, Button1, ValsBtn, PdBtn, BackBtn});
 
     connect(ValsBtn, &QPushButton::clicked, this, &TFBals::ValsBtnClick);
     connect(PdBtn, &QPushButton::clicked, this, &TFBals::PdBtnClick);
@@ -235,10 +231,6 @@ void TFBals::build_widgets() {
         if (!c || !c->settings.one_click_select) return;
         if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
         drill_down();
-    });
-    connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        PopupMenu1Popup();
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
 }
 
@@ -330,8 +322,7 @@ void TFBals::build_menus() {
 }
 
 void TFBals::build_popup() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = named_widget<QMenu>(this, "PopupMenu1");
     DrillDown1 = named_action(PopupMenu1, "DrillDown1", QStringLiteral("Drill-down Group"));
     AccPostings1 = named_action(PopupMenu1, "AccPostings1", QStringLiteral("Account postings"));
     Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Account details"));
@@ -360,6 +351,9 @@ void TFBals::build_popup() {
     connect(Delete1, &QAction::triggered, this, &TFBals::delete_object);
     connect(Expand1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
     connect(Collapse1, &QAction::triggered, this, [] { qwel::not_supported(QString()); });
+    // the pop-up of every list (Enter and the other keys are the view's own)
+    auto* popup = new GridPopup(DBGrid1, PopupMenu1, this);
+    popup->prepare = [this] { PopupMenu1Popup(); };
 }
 
 void TFBals::place_totals() {

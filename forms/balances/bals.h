@@ -8,6 +8,7 @@
 // The core builds and reads the rows (core/balances/balances_view.h); the view shows them.
 
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 #include "core/balances/balances_view.h"
@@ -27,6 +28,7 @@ namespace mintor::forms {
 
 class ClickLabel;
 class RowsModel;
+class WindowLife;
 
 // The grid's columns, in order.
 enum class BalsCol {
@@ -40,7 +42,7 @@ public:
     explicit TFBals(QWidget* parent = nullptr);
     ~TFBals() override;
 
-    void attach_core(Core* core) { core_ = core; }
+    void attach_core(Core* core);
     Core* core() const;
 
     // hide amounts, clear the jump box, start at the top level
@@ -165,6 +167,7 @@ private:
     std::vector<BalsRow> rows_;
     QActionGroup* filters_;
     QActionGroup* sequences_;
+    std::unique_ptr<WindowLife> life_;
 };
 
 extern TFBals* FBals;

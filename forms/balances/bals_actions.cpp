@@ -16,6 +16,8 @@
 #include "forms/balances/bals.h"
 #include "forms/balances/pstgs.h"
 #include "forms/balances/regrp.h"
+#include "forms/common/acc_actions.h"
+#include "forms/common/txn_actions.h"
 #include "forms/common/rows_model.h"
 #include "forms/common/run_hook.h"
 #include "forms/main/mainhooks.h"
@@ -70,11 +72,7 @@ void TFBals::close_object() {
     const BalsRow* r = current();
     if (!c || !r) return;
     const int id = r->id;
-    Tacc a;
-    if (!read_acc_or_report(*c, id, a)) return;
-    const bool closed = a.isgrp ? close_group(*c, a) : close_account(*c, a, request().ccy);
-    if (!closed) return;
-    commit_work(*c);
+    if (!close_account_or_group(*c, id, request().ccy)) return;
     refresh_balances();
     posn_at(id);
 }
@@ -83,9 +81,7 @@ void TFBals::delete_object() {
     Core* c = core();
     const BalsRow* r = current();
     if (!c || !r) return;
-    if (!delete_acc(*c, r->id)) return;
-    commit_work(*c);
-    if (ask_refresh_display()) refresh_balances();
+    if (delete_account_committed(*c, r->id) && ask_refresh_display()) refresh_balances();
 }
 
 void TFBals::sweep() {
@@ -93,13 +89,7 @@ void TFBals::sweep() {
     const BalsRow* r = current();
     if (!c || !r || !balances_shown_ || r->isgrp || !keeps_balance(r->type2) || request().base_equivalent) return;
     const int id = r->id;
-    MainHooks& h = main_hooks();
-    SweepCalls calls;
-    calls.enter_new_txn = h.sweep_input;
-    if (h.reconcile_balance)
-        calls.reconcile = [&h](Core&, int accid, Date d) { return h.reconcile_balance(accid, d, 0); };
-    SweepSlots sel;
-    if (sweep_account(*c, id, bals_balance(*r, kind_), c->run.to, sel, calls) < 0) return;
+    if (sweep_balance(*c, id, bals_balance(*r, kind_), c->run.to) < 0) return;
     commit_work(*c);
     hide_amounts_after_change();
     refresh_balances();

@@ -20,6 +20,7 @@
 #include "forms/common/clicklabel.h"
 #include "forms/common/rows_model.h"
 #include "forms/common/run_hook.h"
+#include "forms/common/window_life.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/amounts.h"
 #include "qwellib/dialogs.h"
@@ -100,12 +101,11 @@ void TFBals::refresh_balances() {
     balances_shown_ = want_balances_;
     movements_shown_ = want_movements_;
     if (amounts_shown() && c->run.rebal_needed) {
-        if (rebal_allowed_) {
-            rebalance_if_needed(*c);
-            rebal_allowed_ = false;
-        }
+        if (rebal_allowed_) rebalance_if_needed(*c);
         if (c->run.rebal_needed) balances_shown_ = movements_shown_ = want_balances_ = want_movements_ = false;
     }
+    // "Show amounts" allows the rebalance of the refresh it asks for, not of a later one
+    rebal_allowed_ = false;
     ValsBtn->setText(amounts_shown() ? QStringLiteral("Hide amounts") : QStringLiteral("Show amounts"));
 
     // 2. native or base-equivalent figures for a foreign currency
@@ -149,6 +149,7 @@ void TFBals::refresh_balances() {
 
     // 6. the grid, the columns, the totals
     fill_grid();
+    life_->seen(c);
     apply_columns();
     if (FitAlways1->isChecked()) fit_grid_columns(DBGrid1);
     show_totals();

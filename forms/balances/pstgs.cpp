@@ -1,5 +1,7 @@
+#include "core/db/ledger_events.h"
 #include "forms/balances/pstgs.h"
 
+#include "forms/common/named_widget.h"
 #include "forms/common/run_hook.h"
 #include "forms/balances/pstgs_links.h"
 
@@ -44,7 +46,10 @@
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
 #include "forms/common/clicklabel.h"
+#include "forms/common/grid_popup.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/txn_actions.h"
+#include "forms/common/window_life.h"
 #include "forms/common/uitext.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -78,7 +83,7 @@ TFPstgs::TFPstgs(QWidget* parent) : QMainWindow(parent) {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
     resize(std::min(1180, screen.width() - 20), std::min(640, screen.height() - 60));
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (Core* c = app_core()) attach_core(c);
 
     MainHooks& h = main_hooks();
@@ -94,12 +99,9 @@ TFPstgs::TFPstgs(QWidget* parent) : QMainWindow(parent) {
     h.open_statement_at = [](int acc, Date day) {
         if (FPstgs) FPstgs->open_statement_at(acc, day);
     };
-    register_closable_form(this);
 }
 
 TFPstgs::~TFPstgs() {
-    save_form_geometry(this);
-    unregister_closable_form(this);
     MainHooks& h = main_hooks();
     h.open_postings = nullptr;
     h.open_postings_at = nullptr;
@@ -113,13 +115,9 @@ void TFPstgs::attach_core(Core* c) {
     Query1->close();
     list_ = c ? std::make_unique<PostingsList>(*c) : nullptr;
     if (!c) return;
-    // the ledger's close forgets the account shown
-    QPointer<TFPstgs> self(this);
-    auto before = c->on_database_closed;
-    c->on_database_closed = [self, before] {
-        if (before) before();
-        if (self) self->forget();
-    };
+    // the ledger's close forgets the account shown; a change to it shows again
+    connect(&c->events(), &LedgerEvents::ledger_closed, this, &TFPstgs::forget, Qt::UniqueConnection);
+    life_->follow_ledger(c, [this] { refresh_keeping(list_ && list_->running); });
 }
 
 Core* TFPstgs::core() const { return core_; }
@@ -172,8 +170,7 @@ void TFPstgs::build_widgets() {
     CcyLbl->setMinimumWidth(40);
     CcyLbl->setAlignment(Qt::AlignCenter);
     Label1 = label("Label1", QStringLiteral("Channel "));
-    ComboBox1 = new QComboBox(central);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = named_widget<QComboBox>(central, "ComboBox1");
     ComboBox1->setMinimumWidth(170);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     RfrOsLbl = new ClickLabel(central);
@@ -204,24 +201,19 @@ void TFPstgs::build_widgets() {
     Button2 = button("Button2", QStringLiteral("&Statement"));
     Button2->setToolTip(QStringLiteral("Group by date with running balances"));
     bar->addWidget(Button2);
-    WhenBox = new QGroupBox(QStringLiteral("When"), central);
-    WhenBox->setObjectName(QStringLiteral("WhenBox"));
+    WhenBox = named_widget<QGroupBox>(central, "WhenBox", QStringLiteral("When"));
     auto* wl = new QHBoxLayout(WhenBox);
     wl->setContentsMargins(6, 2, 6, 2);
-    PeriodRB = new QRadioButton(QStringLiteral("Period"), WhenBox);
-    PeriodRB->setObjectName(QStringLiteral("PeriodRB"));
-    PeriodPlusRB = new QRadioButton(QStringLiteral("Period+"), WhenBox);
-    PeriodPlusRB->setObjectName(QStringLiteral("PeriodPlusRB"));
+    PeriodRB = named_widget<QRadioButton>(WhenBox, "PeriodRB", QStringLiteral("Period"));
+    PeriodPlusRB = named_widget<QRadioButton>(WhenBox, "PeriodPlusRB", QStringLiteral("Period+"));
     PeriodPlusRB->setToolTip(QStringLiteral("From the start of the period, and later"));
-    AllRB = new QRadioButton(QStringLiteral("All"), WhenBox);
-    AllRB->setObjectName(QStringLiteral("AllRB"));
+    AllRB = named_widget<QRadioButton>(WhenBox, "AllRB", QStringLiteral("All"));
     PeriodPlusRB->setChecked(true);
     wl->addWidget(PeriodRB);
     wl->addWidget(PeriodPlusRB);
     wl->addWidget(AllRB);
     bar->addWidget(WhenBox);
-    PositionBox = new QGroupBox(QStringLiteral("Position"), central);
-    PositionBox->setObjectName(QStringLiteral("PositionBox"));
+    PositionBox = named_widget<QGroupBox>(central, "PositionBox", QStringLiteral("Position"));
     auto* pl = new QHBoxLayout(PositionBox);
     pl->setContentsMargins(6, 2, 6, 2);
     auto pos_button = [this](const char* name, const QString& text) {
@@ -238,12 +230,10 @@ void TFPstgs::build_widgets() {
     BalDateBtn->setToolTip(QStringLiteral("First posting dated on the period's end or later"));
     SpecifiedBtn = pos_button("SpecifiedBtn", QStringLiteral("Specified"));
     LastRecBtn = pos_button("LastRecBtn", QStringLiteral("Last reconciled"));
-    UpBtn = new QToolButton(PositionBox);
-    UpBtn->setObjectName(QStringLiteral("UpBtn"));
+    UpBtn = named_widget<QToolButton>(PositionBox, "UpBtn");
     UpBtn->setArrowType(Qt::UpArrow);
     UpBtn->setToolTip(QStringLiteral("Up one row"));
-    DownBtn = new QToolButton(PositionBox);
-    DownBtn->setObjectName(QStringLiteral("DownBtn"));
+    DownBtn = named_widget<QToolButton>(PositionBox, "DownBtn");
     DownBtn->setArrowType(Qt::DownArrow);
     DownBtn->setToolTip(QStringLiteral("Down one row"));
     for (QWidget* w : {static_cast<QWidget*>(FirstBtn), static_cast<QWidget*>(LastBtn), static_cast<QWidget*>(NowBtn),
@@ -258,15 +248,13 @@ void TFPstgs::build_widgets() {
     v->addLayout(bar);
 
     // the grid
-    DBGrid1 = new QTableView(central);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = named_widget<QTableView>(central, "DBGrid1");
     DBGrid1->setModel(Query1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setWordWrap(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
@@ -280,12 +268,9 @@ void TFPstgs::build_widgets() {
     auto* tots = new QWidget(central);
     tots->setObjectName(QStringLiteral("Panel2"));
     tots->setMinimumHeight(DBGrid1->fontMetrics().height() + 8);
-    CrTotLbl = new QLabel(tots);
-    CrTotLbl->setObjectName(QStringLiteral("CrTotLbl"));
-    DrTotLbl = new QLabel(tots);
-    DrTotLbl->setObjectName(QStringLiteral("DrTotLbl"));
-    NetTotLbl = new QLabel(tots);
-    NetTotLbl->setObjectName(QStringLiteral("NetTotLbl"));
+    CrTotLbl = named_widget<QLabel>(tots, "CrTotLbl");
+    DrTotLbl = named_widget<QLabel>(tots, "DrTotLbl");
+    NetTotLbl = named_widget<QLabel>(tots, "NetTotLbl");
     for (QLabel* l : {CrTotLbl, DrTotLbl, NetTotLbl}) {
         l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -326,12 +311,6 @@ void TFPstgs::build_widgets() {
         const int id = ComboBox1->currentData().toInt();
         list_->chnum = id < 0 ? kAllChannels : id;
         refresh_postings(false);
-    });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ViewTxn1->trigger(); });
-    connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = DBGrid1->indexAt(p);
-        if (i.isValid()) DBGrid1->setCurrentIndex(i);
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { align_totals(); });
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { align_totals(); });
@@ -459,8 +438,7 @@ void TFPstgs::build_menus() {
 }
 
 void TFPstgs::build_popup() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = named_widget<QMenu>(this, "PopupMenu1");
     QMenu* p = PopupMenu1;
     ReconcilePosting1 = item(p, "ReconcilePosting1", QStringLiteral("Reconcile posting"));
     ReconcilePosting1->setCheckable(true);
@@ -476,27 +454,41 @@ void TFPstgs::build_popup() {
     MoveUp1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     MoveDown1 = item(p, "MoveDown1", QStringLiteral("Move posting down intraday"));
     MoveDown1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    txn_ = new TxnMenu(TxnWindow::Postings, this);
+    txn_->core = [this] { return core_; };
+    txn_->target = [this] { return txn_target(); };
+    txn_->changed = [this](const TxnChange& c) { txn_changed(c); };
     p->addSeparator();
-    ViewTxn1 = item(p, "ViewTxn1", QStringLiteral("View transaction"));
-    QuickEdit1 = p->addMenu(QStringLiteral("Edit transaction - Quick "));
-    QuickEdit1->setObjectName(QStringLiteral("QuickEdit1"));
-    QuickAmount1 = item(QuickEdit1, "QuickAmount1", QStringLiteral("- amount"));
-    QuickDescription1 = item(QuickEdit1, "QuickDescription1", QStringLiteral("- description"));
-    QuickReference1 = item(QuickEdit1, "QuickReference1", QStringLiteral("- reference"));
-    QuickPostingDate1 = item(QuickEdit1, "QuickPostingDate1", QStringLiteral("- posting date"));
-    EditFull1 = item(p, "EditFull1", QStringLiteral("Edit transaction - Full"));
-    NewTxn1 = item(p, "NewTxn1", QStringLiteral("New transaction "));
-    CancelTxn1 = item(p, "CancelTxn1", QStringLiteral("Cancel transaction"));
-    DeleteTxn1 = item(p, "DeleteTxn1", QStringLiteral("Delete transaction"));
-    p->addSeparator();
-    ViewBatch1 = item(p, "ViewBatch1", QStringLiteral("View batch"));
-    AddToBatch1 = item(p, "AddToBatch1", QStringLiteral("Add to batch"));
+    QuickEdit1 = add_txn_menu(*txn_, p, "QuickEdit1", QStringLiteral("Edit transaction - Quick "),
+                              {{TxnAction::View, "ViewTxn1", QStringLiteral("View transaction")},
+                               {TxnAction::QuickAmount, "QuickAmount1", QStringLiteral("- amount")},
+                               {TxnAction::QuickDescription, "QuickDescription1", QStringLiteral("- description")},
+                               {TxnAction::QuickReference, "QuickReference1", QStringLiteral("- reference")},
+                               {TxnAction::QuickPostingDate, "QuickPostingDate1", QStringLiteral("- posting date")},
+                               {TxnAction::EditFull, "EditFull1", QStringLiteral("Edit transaction - Full")},
+                               {TxnAction::NewFrom, "NewTxn1", QStringLiteral("New transaction ")},
+                               {TxnAction::Cancel, "CancelTxn1", QStringLiteral("Cancel transaction")},
+                               {TxnAction::Delete, "DeleteTxn1", QStringLiteral("Delete transaction")},
+                               {TxnAction::ViewBatch, "ViewBatch1", QStringLiteral("View batch")},
+                               {TxnAction::AddToBatch, "AddToBatch1", QStringLiteral("Add to batch")},
+                               {TxnAction::Journal, "Journal1", QStringLiteral("View Transaction Journal around ")}});
+    ViewTxn1 = txn_->action(TxnAction::View);
+    QuickAmount1 = txn_->action(TxnAction::QuickAmount);
+    QuickDescription1 = txn_->action(TxnAction::QuickDescription);
+    QuickReference1 = txn_->action(TxnAction::QuickReference);
+    QuickPostingDate1 = txn_->action(TxnAction::QuickPostingDate);
+    EditFull1 = txn_->action(TxnAction::EditFull);
+    NewTxn1 = txn_->action(TxnAction::NewFrom);
+    CancelTxn1 = txn_->action(TxnAction::Cancel);
+    DeleteTxn1 = txn_->action(TxnAction::Delete);
+    ViewBatch1 = txn_->action(TxnAction::ViewBatch);
+    AddToBatch1 = txn_->action(TxnAction::AddToBatch);
+    Journal1 = txn_->action(TxnAction::Journal);
     p->addSeparator();
     ContraPostings1 = item(p, "ContraPostings1", QStringLiteral("List postings for contra account"));
     CategoryPostings1 = item(p, "CategoryPostings1", QStringLiteral("List postings for Category"));
     // every transaction with the posting's counterparty and category (payments and receipts)
     SearchCptyCtgy1 = item(p, "SearchCptyCtgy1", QStringLiteral("Search transactions with this Counterparty and Category"));
-    Journal1 = item(p, "Journal1", QStringLiteral("View Transaction Journal around "));
     p->addSeparator();
     Sweep1 = item(p, "Sweep1", QStringLiteral("Sweep balance  "));
     // statement import into the account shown
@@ -516,60 +508,21 @@ void TFPstgs::build_popup() {
     connect(ReconcilePosting1, &QAction::triggered, this, &TFPstgs::reconcile_posting);
     connect(ReconcileBalance1, &QAction::triggered, this, &TFPstgs::reconcile_balance);
     connect(ImportStatement1, &QAction::triggered, this, &TFPstgs::import_statement);
-    connect(UnreconcileBalance1, &QAction::triggered, this, &TFPstgs::delete_txn_click);
+    connect(UnreconcileBalance1, &QAction::triggered, this, [this] { txn_->run(TxnAction::Delete); });
     connect(ViewPosting1, &QAction::triggered, this, [this] {
         const PostingRow* r = current_posting();
         if (r && core_) show_posting_details(*core_, r->txnid, r->objid);
     });
     connect(MoveUp1, &QAction::triggered, this, [this] { move_intraday(-1); });
     connect(MoveDown1, &QAction::triggered, this, [this] { move_intraday(1); });
-    connect(ViewTxn1, &QAction::triggered, this, [this] {
-        const PostingRow* r = current_posting();
-        if (r && !r->is_bfd()) call_hook(main_hooks().view_txn, QStringLiteral("View transaction"), r->txnid);
-    });
-    connect(QuickAmount1, &QAction::triggered, this, &TFPstgs::quick_amount);
-    connect(QuickDescription1, &QAction::triggered, this, [this] { quick_text(QLatin1Char('D')); });
-    connect(QuickReference1, &QAction::triggered, this, [this] { quick_text(QLatin1Char('R')); });
-    connect(QuickPostingDate1, &QAction::triggered, this, &TFPstgs::quick_posting_date);
-    connect(EditFull1, &QAction::triggered, this, [this] {
-        const PostingRow* r = current_posting();
-        if (!r || r->is_bfd()) return;
-        const int txn = r->txnid;
-        MainHooks& h = main_hooks();
-        if (!h.edit_txn) {
-            not_supported(QStringLiteral("Edit transaction"));
-            return;
-        }
-        h.edit_txn(txn);
-        list_->totals_mode = true;
-        refresh_postings(false, txn);
-    });
-    connect(NewTxn1, &QAction::triggered, this, [this] {
-        const PostingRow* r = current_posting();
-        if (!r || r->is_bfd()) return;
-        MainHooks& h = main_hooks();
-        if (!h.copy_txn) {
-            not_supported(QStringLiteral("New transaction"));
-            return;
-        }
-        int id = 0;
-        if (h.copy_txn(r->txnid, id)) after_change(false, id);
-    });
-    connect(CancelTxn1, &QAction::triggered, this, &TFPstgs::cancel_txn_click);
-    connect(DeleteTxn1, &QAction::triggered, this, &TFPstgs::delete_txn_click);
-    connect(ViewBatch1, &QAction::triggered, this, [this] {
-        const PostingRow* r = current_posting();
-        if (r && r->batchnum > 0) call_hook(main_hooks().view_batch, QStringLiteral("View batch"), r->batchnum);
-    });
-    connect(AddToBatch1, &QAction::triggered, this, &TFPstgs::add_to_batch_click);
     connect(ContraPostings1, &QAction::triggered, this, [this] { contra_postings(false); });
     connect(CategoryPostings1, &QAction::triggered, this, [this] { contra_postings(true); });
     connect(SearchCptyCtgy1, &QAction::triggered, this, &TFPstgs::search_cpty_ctgy);
-    connect(Journal1, &QAction::triggered, this, [this] {
-        const PostingRow* r = current_posting();
-        if (r) call_hook(main_hooks().journal_at, QStringLiteral("Journal"), int_to_date(r->pstgdate), r->txnid);
-    });
     connect(Sweep1, &QAction::triggered, this, &TFPstgs::sweep_balance);
+    // the pop-up of every list; Enter and a double click view the transaction
+    auto* popup = new GridPopup(DBGrid1, PopupMenu1, this);
+    popup->prepare = [this] { PopupMenu1Popup(); };
+    popup->on_enter = [this] { txn_->run(TxnAction::View); };
 }
 
 // ---- opening and refreshing
@@ -578,19 +531,7 @@ void TFPstgs::open_postings(int acc_id) {
     if (acc_id < 0 || !list_) return;
     const PostingRow* cur = current_posting();
     if (!list_->open(acc_id, cur ? cur->txnid : 0)) return;
-    Back1->setEnabled(list_->has_back());
-    const QSignalBlocker b1(PeriodRB), b2(PeriodPlusRB), b3(AllRB);
-    PeriodRB->setChecked(list_->when == PostingsWhen::Period);
-    PeriodPlusRB->setChecked(list_->when == PostingsWhen::PeriodPlus);
-    AllRB->setChecked(list_->when == PostingsWhen::All);
-    Button2->setEnabled(list_->acc.type2 != kTypeCounterparty);
-    fill_channel_box();
-    refresh_postings(false);
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
-    DBGrid1->setFocus();
+    show_opened(0);
 }
 
 void TFPstgs::open_postings_at(int acc_id, int txn_id) {
@@ -607,6 +548,10 @@ void TFPstgs::open_postings_at(int acc_id, int txn_id) {
         list_->when = before;
         return;
     }
+    show_opened(txn_id);
+}
+
+void TFPstgs::show_opened(int txn_id) {
     Back1->setEnabled(list_->has_back());
     const QSignalBlocker b1(PeriodRB), b2(PeriodPlusRB), b3(AllRB);
     PeriodRB->setChecked(list_->when == PostingsWhen::Period);
@@ -689,6 +634,7 @@ void TFPstgs::refresh_postings(bool running, int txn_id) {
     Sweep1->setEnabled(running);
     ReconcileBalance1->setEnabled(running);
     Query1->reopen(*list_);
+    life_->seen(core_);
     show_labels();
     const bool channel = list_->chnum >= 0;
     ComboBox1->setStyleSheet(channel ? QStringLiteral("QComboBox { background: #80FF80; }") : QString());
@@ -840,13 +786,6 @@ void TFPstgs::align_totals() {
 }
 
 bool TFPstgs::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ViewTxn1->trigger();
-            return true;
-        }
-    }
     if (e->type() == QEvent::Resize) align_totals();
     return QMainWindow::eventFilter(o, e);
 }

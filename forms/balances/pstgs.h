@@ -11,6 +11,7 @@
 
 #include "core/balances/postings_list.h"
 #include "forms/balances/postings_model.h"
+#include "forms/common/txn_actions.h"
 
 class QAction;
 class QActionGroup;
@@ -26,6 +27,7 @@ class QToolButton;
 namespace mintor::forms {
 
 class ClickLabel;
+class WindowLife;
 
 class TFPstgs : public QMainWindow {
     Q_OBJECT
@@ -180,6 +182,8 @@ private:
     void build_popup();
     QAction* item(QMenu* menu, const char* name, const QString& caption);
     void fill_channel_box();
+    // The list just opened shown: its choices, channels and rows, standing on the transaction.
+    void show_opened(int txn_id);
     void show_labels();
     void align_totals();
     void refresh_keeping(bool running);
@@ -188,12 +192,9 @@ private:
     void when_clicked(PostingsWhen w);
     void filter_clicked(PostingsFilter f);
     void column_switch(QAction* a, bool& setting);
-    void quick_amount();
-    void quick_text(QChar which);
-    void quick_posting_date();
-    void cancel_txn_click();
-    void delete_txn_click();
-    void add_to_batch_click();
+    // The transaction actions' row, and what follows one of them.
+    TxnTarget txn_target() const;
+    void txn_changed(const TxnChange& c);
     void contra_postings(bool category);
     // The transaction search for the posting's counterparty and category (payments, receipts).
     void search_cpty_ctgy();
@@ -201,6 +202,8 @@ private:
     void currency_click();
 
     Core* core_ = nullptr;
+    TxnMenu* txn_ = nullptr;
+    std::unique_ptr<WindowLife> life_;
     std::unique_ptr<PostingsList> list_;
     bool auto_fit_always_ = true;
     bool loading_channels_ = false;

@@ -25,6 +25,7 @@
 #include "core/store/postings.h"
 #include "core/store/txnrows.h"
 #include "forms/common/run_hook.h"
+#include "forms/common/txn_actions.h"
 #include "forms/balances/pstgs.h"
 #include "forms/accounts/accs.h"
 #include "forms/common/clicklabel.h"
@@ -59,7 +60,7 @@ void TFPstgs::PopupMenu1Popup() {
     const bool z = row && t == QLatin1Char('Z');
     const bool running = list_ && list_->running;
     for (QAction* a : PopupMenu1->actions()) a->setEnabled(row);
-    for (QAction* a : QuickEdit1->actions()) a->setEnabled(part);
+    txn_->update();
     ViewPosting1->setEnabled(r != nullptr);
     AutoRefresh1->setEnabled(true);
     const bool fixed = r && r->reconcode == 2;
@@ -72,22 +73,9 @@ void TFPstgs::PopupMenu1Popup() {
     UnreconcileBalance1->setEnabled(z);
     MoveUp1->setEnabled(part);
     MoveDown1->setEnabled(part);
-    bool date_ok = false;
-    if (part && core_) {
-        TTxn txn;
-        if (read_txn(*core_, r->txnid, txn)) date_ok = pstgdate_edit_allowed(txn, r->objid);
-    }
-    QuickPostingDate1->setEnabled(part && date_ok && !z);
-    CancelTxn1->setText(cancel_txn_caption(r && r->cancelled));
-    CancelTxn1->setEnabled(part);
-    ViewBatch1->setText(QStringLiteral("View batch") + (r && r->batchnum > 0 ? QStringLiteral(" #") + QString::number(r->batchnum) : QString()));
-    ViewBatch1->setEnabled(row && r->batchnum > 0);
-    AddToBatch1->setEnabled(part);
     ContraPostings1->setEnabled(part);
     CategoryPostings1->setEnabled(pr && r->accid4 > 0);
     SearchCptyCtgy1->setEnabled(pr && r->accid4 > 0);
-    Journal1->setText(QStringLiteral("View Transaction Journal around ") + (r ? format_date_int(r->pstgdate) : QString()));
-    Journal1->setEnabled(row);
     Sweep1->setText(QStringLiteral("Sweep balance  ") + (r && running ? format_amount(r->rngbal) : QString()));
     Sweep1->setEnabled(running && row);
     if (!running) ReconcileBalance1->setEnabled(false);
@@ -101,6 +89,40 @@ void TFPstgs::PopupMenu1Popup() {
     ReceiptIn1->setEnabled(has_acc);
     TransferOut1->setEnabled(has_acc && !cpty);
     TransferIn1->setEnabled(has_acc && !cpty);
+}
+
+TxnTarget TFPstgs::txn_target() const {
+    TxnTarget t;
+    const PostingRow* r = current_posting();
+    if (!r || r->is_bfd()) return t;
+    t.id = r->txnid;
+    t.type = r->txntype;
+    t.cancelled = r->cancelled;
+    t.batchnum = r->batchnum;
+    t.narrative = r->narrative;
+    t.ref = r->ref;
+    t.date = int_to_date(r->pstgdate);
+    t.objid = r->objid;
+    TTxn txn;
+    if (core_ && takes_part(r->txntype) && read_txn(*core_, r->txnid, txn))
+        t.posting_date_editable = pstgdate_edit_allowed(txn, r->objid);
+    return t;
+}
+
+void TFPstgs::txn_changed(const TxnChange& c) {
+    if (c.action == TxnAction::EditFull) {
+        list_->totals_mode = true;
+        refresh_postings(false, c.txnid);
+        return;
+    }
+    int at = c.txnid;
+    if (c.action == TxnAction::Delete) {
+        // the row after the one deleted, or the one before at the end
+        const int row = current_row();
+        const PostingRow* nb = Query1->posting(row + 1) ? Query1->posting(row + 1) : Query1->posting(row - 1);
+        at = nb ? nb->txnid : 0;
+    }
+    refresh_postings(false, at);
 }
 
 void TFPstgs::after_change(bool running, int txn_id) {
@@ -142,46 +164,28 @@ void TFPstgs::assign(int type2) {
     if (!picked || id <= 0) return;
     Tacc a;
     if (!read_acc_or_report(*core_, id, a)) return;
-    const int choice = ask_choice(QStringLiteral("Assign ") + acc_type_name(a.type2, true) + QStringLiteral(" ") +
-                                      dquote(a.name) + QStringLiteral(" ..."),
-                                  QStringLiteral("to selection"), QStringLiteral("to whole list"));
-    if (choice == 0) return;
     std::vector<int> txns;
-    if (choice == 1) {
-        if (!selected_txns(txns)) {
-            show_msg(kNoSelection);
-            return;
-        }
-    } else {
-        BusyCursor busy;
+    selected_txns(txns);
+    const PostingRow* cur = current_posting();
+    const int keep = cur ? cur->txnid : 0;
+    const auto whole_list = [this] {
         Query1->fetch_all();
+        std::vector<int> all;
         std::set<int> seen;
         for (int i = 0; i < Query1->fetched_rows(); ++i) {
             const PostingRow* r = Query1->posting(i);
-            if (r && !r->is_bfd() && seen.insert(r->txnid).second) txns.push_back(r->txnid);
+            if (r && !r->is_bfd() && seen.insert(r->txnid).second) all.push_back(r->txnid);
         }
-    }
-    const PostingRow* cur = current_posting();
-    const int keep = cur ? cur->txnid : 0;
-    set_rebalance_needed(*core_, true);
-    {
-        BusyCursor busy;
-        for (int t : txns) reassign_acc(*core_, t, id, type2);
-    }
-    after_change(false, keep);
+        return all;
+    };
+    if (assign_to_txns(*core_, a, type2, txns, whole_list)) refresh_postings(false, keep);
 }
 
 void TFPstgs::sweep_balance() {
     const PostingRow* r = current_posting();
     if (!r || !core_ || !list_ || !list_->running) return;
-    MainHooks& h = main_hooks();
-    SweepCalls calls;
-    calls.enter_new_txn = h.sweep_input;
-    if (h.reconcile_balance)
-        calls.reconcile = [&h](Core&, int accid, Date d) { return h.reconcile_balance(accid, d, 0); };
-    SweepSlots sel;
     const int before = core_->run.last_new_txn_id;
-    const int result = sweep_account(*core_, list_->acc_id, r->rngbal, int_to_date(r->pstgdate), sel, calls);
+    const int result = forms::sweep_balance(*core_, list_->acc_id, r->rngbal, int_to_date(r->pstgdate));
     if (result < 0) return;
     const int made = core_->run.last_new_txn_id != before ? core_->run.last_new_txn_id : 0;
     after_change(false, made);
@@ -300,65 +304,6 @@ void TFPstgs::last_reconciled() {
         h.set_last_reconciled(list_->acc_id, QString());
         show_msg(QStringLiteral("Latest \"balance reconciled\" date  cleared"));
     }
-}
-
-void TFPstgs::quick_amount() {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || !takes_part(r->txntype)) return;
-    const int txn = r->txnid, objid = r->objid;
-    if (!edit_txn_amt(*core_, txn)) return;
-    MainHooks& h = main_hooks();
-    if (ask_yes(QStringLiteral("Also reconcile posting?"))) {
-        if (h.reconcile_pstg) h.reconcile_pstg(txn, objid, true);
-        else not_supported(QStringLiteral("Reconcile posting"));
-    }
-    after_change(false, txn);
-}
-
-void TFPstgs::quick_text(QChar which) {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || !takes_part(r->txntype)) return;
-    const int txn = r->txnid;
-    if (!edit_txn_text(*core_, txn, which == QLatin1Char('D') ? r->narrative : r->ref, which)) return;
-    after_change(false, txn);
-}
-
-void TFPstgs::quick_posting_date() {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || !takes_part(r->txntype)) return;
-    const int txn = r->txnid;
-    TPstg p;
-    if (!read_pstg_or_report(*core_, r->txnid, r->objid, p)) return;
-    if (!edit_pstgdate(*core_, p)) return;
-    after_change(false, txn);
-}
-
-void TFPstgs::cancel_txn_click() {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || !takes_part(r->txntype)) return;
-    const int txn = r->txnid;
-    const bool cancel = !r->cancelled;
-    if (!ask_yes(cancel_txn_caption(r->cancelled) + QStringLiteral("?"))) return;
-    if (!cancel_txn(*core_, txn, cancel)) return;
-    after_change(false, txn);
-}
-
-void TFPstgs::delete_txn_click() {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || r->is_bfd()) return;
-    const int row = current_row();
-    const PostingRow* nb = Query1->posting(row + 1) ? Query1->posting(row + 1) : Query1->posting(row - 1);
-    const int keep = nb ? nb->txnid : 0;
-    if (!safe_del_txnid(*core_, r->txnid)) return;
-    after_change(false, keep);
-}
-
-void TFPstgs::add_to_batch_click() {
-    const PostingRow* r = current_posting();
-    if (!r || !core_ || !takes_part(r->txntype)) return;
-    const int txn = r->txnid;
-    if (!add_to_batch(*core_, txn)) return;
-    after_change(false, txn);
 }
 
 void TFPstgs::contra_postings(bool category) {

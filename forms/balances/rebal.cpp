@@ -10,6 +10,8 @@
 
 #include "core/balances/rebalance.h"
 #include "core/db/runstate.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/mydbgridb.h"
@@ -84,8 +86,7 @@ TFRebal::TFRebal(QWidget* parent) : QDialog(parent) {
     top->addLayout(grid);
     top->addLayout(buttons);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = named_widget<QMenu>(this, "PopupMenu1");
     auto item = [this](const char* name, const QString& text) {
         QAction* a = PopupMenu1->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
@@ -112,6 +113,7 @@ TFRebal::TFRebal(QWidget* parent) : QDialog(parent) {
     All1 = item("All1", QStringLiteral("All"));
 
     Timer1 = new QTimer(this);
+
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(200);
@@ -167,12 +169,11 @@ TFRebal::TFRebal(QWidget* parent) : QDialog(parent) {
     h.period_reset = [] {
         if (Core* c = app_core()) startup_period_reset(*c);
     };
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     take_copies();
 }
 
 TFRebal::~TFRebal() {
-    save_form_geometry(this);
     MainHooks& h = main_hooks();
     h.period_form = nullptr;
     h.rebalance = nullptr;

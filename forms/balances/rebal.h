@@ -2,6 +2,7 @@
 // TFRebal: the period form. It works on copies of From, To and the start-up period type and
 // hands them to the core on OK; the "Change From/To dates" menu holds the presets.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/balances/period.h"
@@ -13,6 +14,8 @@ class QPushButton;
 class QTimer;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFRebal : public QDialog {
     Q_OBJECT
@@ -61,6 +64,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void refresh();
     void set_copies(const Period& p);
     void span(bool from_end, int months);

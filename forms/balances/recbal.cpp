@@ -1,5 +1,6 @@
 #include "forms/balances/recbal.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,8 +16,11 @@
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
 #include "core/store/txnrows.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/amounts.h"
@@ -38,42 +42,35 @@ Tfrecbal::Tfrecbal(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frecbal"));
     setWindowTitle(QStringLiteral("Reconcile account balance"));
 
-    NameLbl = new QLabel(this);
-    NameLbl->setObjectName(QStringLiteral("NameLbl"));
+    NameLbl = named_widget<QLabel>(this, "NameLbl");
     QFont bold = NameLbl->font();
     bold.setBold(true);
     NameLbl->setFont(bold);
-    TypeLbl = new QLabel(this);
-    TypeLbl->setObjectName(QStringLiteral("TypeLbl"));
+    TypeLbl = named_widget<QLabel>(this, "TypeLbl");
     auto* name_row = new QHBoxLayout;
     name_row->addWidget(NameLbl);
     name_row->addWidget(TypeLbl);
     name_row->addStretch();
 
-    CcyLbl = new QLabel(this);
-    CcyLbl->setObjectName(QStringLiteral("CcyLbl"));
-    TxnIdLbl = new QLabel(this);
-    TxnIdLbl->setObjectName(QStringLiteral("TxnIdLbl"));
+    CcyLbl = named_widget<QLabel>(this, "CcyLbl");
+    TxnIdLbl = named_widget<QLabel>(this, "TxnIdLbl");
     auto* info_row = new QHBoxLayout;
     info_row->addWidget(CcyLbl);
     info_row->addStretch();
     info_row->addWidget(TxnIdLbl);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = named_widget<QLineEdit>(this, "Edit1");
     Edit1->setMaxLength(10);
     Edit1->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     Edit1->setToolTip(QStringLiteral("Date of the reconciled balance (yyyy-mm-dd)"));
-    PickDateBtn = new QToolButton(this);
-    PickDateBtn->setObjectName(QStringLiteral("PickDateBtn"));
+    PickDateBtn = named_widget<QToolButton>(this, "PickDateBtn");
     PickDateBtn->setText(QStringLiteral("..."));
     PickDateBtn->setToolTip(QStringLiteral("Calendar"));
     auto* date_row = new QHBoxLayout;
     date_row->addWidget(Edit1, 1);
     date_row->addWidget(PickDateBtn);
 
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = named_widget<QLineEdit>(this, "Edit2");
     Edit2->setAlignment(Qt::AlignRight);
     Edit2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Edit2->setToolTip(QStringLiteral("The balance the statement shows at the end of the day"));
@@ -82,31 +79,22 @@ Tfrecbal::Tfrecbal(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Date"), date_row);
     form->addRow(QStringLiteral("Balance"), Edit2);
 
-    SaveBtn = new QPushButton(QStringLiteral("Save"), this);
-    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-    SaveBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("Save"), QStringLiteral("Cancel"), "SaveBtn");
+    SaveBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(name_row);
     top->addLayout(info_row);
     top->addLayout(form);
     top->addStretch();
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
     setMinimumWidth(380);
 
-    setTabOrder(Edit1, PickDateBtn);
-    setTabOrder(PickDateBtn, Edit2);
-    setTabOrder(Edit2, SaveBtn);
-    setTabOrder(SaveBtn, CancelBtn);
+    tab_chain({Edit1, PickDateBtn, Edit2, SaveBtn, CancelBtn});
 
     Timer1 = new QTimer(this);
+
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(500);
@@ -119,7 +107,7 @@ Tfrecbal::Tfrecbal(QWidget* parent) : QDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(PickDateBtn, &QToolButton::clicked, this, &Tfrecbal::PickDateBtnClick);
 
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     if (!Frecbal) Frecbal = this;
 
     MainHooks& h = main_hooks();
@@ -138,7 +126,6 @@ Tfrecbal::Tfrecbal(QWidget* parent) : QDialog(parent) {
 }
 
 Tfrecbal::~Tfrecbal() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (Frecbal == this) {
         Frecbal = nullptr;
         MainHooks& h = main_hooks();

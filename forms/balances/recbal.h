@@ -8,6 +8,7 @@
 // form call: a posting's mark, a new reconciled balance, the account's last reconciled date
 // and this form on a reconciled balance.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/db/core.h"
@@ -19,6 +20,8 @@ class QTimer;
 class QToolButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class Tfrecbal : public QDialog {
     Q_OBJECT
@@ -51,6 +54,7 @@ public:
     QTimer* Timer1;     // 500 ms after showing: focus in the date
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
     int txnid_ = 0;
 };

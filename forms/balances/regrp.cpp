@@ -1,5 +1,6 @@
 #include "forms/balances/regrp.h"
 
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +12,11 @@
 #include "core/db/sql.h"
 #include "core/db/transactions.h"
 #include "core/store/accounts.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "qwellib/dialogs.h"
 
@@ -25,46 +29,33 @@ TFRegrp::TFRegrp(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Regroup"));
 
     auto* list_lbl = new QLabel(QStringLiteral("Accounts / Groups for regrouping "), this);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = named_widget<QListWidget>(this, "ListBox1");
     list_lbl->setBuddy(ListBox1);
     auto* grp_lbl = new QLabel(QStringLiteral("New parent Group"), this);
-    GrpCombo = new QComboBox(this);
-    GrpCombo->setObjectName(QStringLiteral("GrpCombo"));
+    GrpCombo = named_widget<QComboBox>(this, "GrpCombo");
     GrpCombo->setMinimumWidth(260);
     grp_lbl->setBuddy(GrpCombo);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(CancelBtn);
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("OK"), QStringLiteral("Cancel"), "Button1");
+    Button1 = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(list_lbl);
     top->addWidget(ListBox1, 1);
     top->addWidget(grp_lbl);
     top->addWidget(GrpCombo);
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
     resize(420, 380);
 
-    setTabOrder(GrpCombo, Button1);
-    setTabOrder(Button1, CancelBtn);
-    setTabOrder(CancelBtn, ListBox1);
+    tab_chain({GrpCombo, Button1, CancelBtn, ListBox1});
 
     connect(Button1, &QPushButton::clicked, this, &TFRegrp::Button1Click);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
 }
 
-TFRegrp::~TFRegrp() {
-    if (forms_ini_open()) save_form_geometry(this);
-}
+TFRegrp::~TFRegrp() = default;
 
 Core* TFRegrp::core() const { return core_ ? core_ : app_core(); }
 

@@ -5,6 +5,7 @@
 // moves them through the core (regroup_objects: the details dialogs' checks, each object
 // refused on its own) and commits.
 
+#include <memory>
 #include <QDialog>
 #include <vector>
 
@@ -16,6 +17,8 @@ class QListWidget;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFRegrp : public QDialog {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
     QPushButton* CancelBtn;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
     std::vector<int> ids_;
     std::vector<AccPickerItem> groups_;

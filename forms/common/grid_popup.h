@@ -1,33 +1,43 @@
 #pragma once
-// A window's pop-up menu over one of its lists, opened by the right mouse button or from the
-// keyboard (the Menu key, Shift+F10): where the event happened, the row it stands on, and the
-// menu shown at the click or under the current row.
+// The one pop-up mechanism of the program's lists, and the keys a list answers itself. A
+// GridPopup watches a view: the right mouse button stands on the row under it (a row already
+// among the selected ones keeps the selection), the keyboard's menu key (or Shift+F10) keeps the
+// current row; prepare() fits the items to that row and the menu opens at the click, or under
+// the current row. Enter (or Return) and a double click run on_enter, Delete runs on_delete.
 
+#include <QObject>
 #include <QPoint>
 #include <functional>
 
 class QAbstractItemView;
-class QEvent;
 class QMenu;
-class QObject;
-class QTableView;
 
 namespace mintor::forms {
 
-// True when e is a context-menu event of the view or of its viewport: pos is then in the
-// viewport's coordinates, from_keyboard says whether it came from the keyboard.
-bool view_context_menu(QAbstractItemView* view, QObject* o, QEvent* e, QPoint& pos, bool& from_keyboard);
+class GridPopup : public QObject {
+    Q_OBJECT
+public:
+    // menu may be null: the view then has keys and no pop-up.
+    GridPopup(QAbstractItemView* view, QMenu* menu, QObject* parent = nullptr);
 
-// A click of the mouse on a row makes that row the current one (go_to_grid_row); a pop-up from
-// the keyboard keeps the current row.
-void stand_on_clicked_row(QTableView* grid, const QPoint& pos, bool from_keyboard);
+    std::function<void()> prepare;    // before the menu opens
+    std::function<void()> on_enter;   // empty: Enter is left to the view
+    std::function<void()> on_delete;  // empty: Delete is left to the view
 
-// Shows the menu at the click, or under the current cell when the pop-up came from the keyboard.
-void popup_on_view(QAbstractItemView* view, QMenu* menu, const QPoint& pos, bool from_keyboard);
+    QAbstractItemView* view() const { return view_; }
+    QMenu* menu() const { return menu_; }
+    // Opens the menu for pos (viewport coordinates), or under the current row from the keyboard.
+    void open(const QPoint& pos, bool from_keyboard);
 
-// The keys a list window's grid answers itself: Enter (or Return) and Delete pressed on the view
-// run on_enter and on_delete; true when one of them ran. An empty call leaves its key to the grid.
-bool grid_key(QAbstractItemView* view, QObject* o, QEvent* e, const std::function<void()>& on_enter,
-              const std::function<void()>& on_delete);
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QAbstractItemView* view_;
+    QMenu* menu_;
+};
+
+// Makes the row current and the one selected (nothing when it is out of range).
+void go_to_grid_row(QAbstractItemView* view, int row);
 
 }  // namespace mintor::forms

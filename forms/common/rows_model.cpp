@@ -1,6 +1,8 @@
 #include "forms/common/rows_model.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace mintor::forms {
 
@@ -13,6 +15,17 @@ void RowsModel::set_rows(std::vector<QStringList> rows, std::vector<QVariant> ke
     rows_ = std::move(rows);
     keys_ = std::move(keys);
     keys_.resize(rows_.size());
+    greyed_.assign(rows_.size(), false);
+    endResetModel();
+}
+
+void RowsModel::set_rows(RowsData rows) {
+    beginResetModel();
+    rows_ = std::move(rows.texts);
+    keys_ = std::move(rows.keys);
+    greyed_ = std::move(rows.greyed);
+    keys_.resize(rows_.size());
+    greyed_.resize(rows_.size());
     endResetModel();
 }
 
@@ -38,8 +51,14 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     const bool number = columns_[size_t(index.column())].number;
     switch (role) {
     case Qt::DisplayRole: return rows_[size_t(index.row())].value(index.column());
+    case Qt::ToolTipRole:
+        return columns_[size_t(index.column())].text_tip ? rows_[size_t(index.row())].value(index.column()) : QVariant();
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::FontRole: return number ? QVariant(number_font_) : QVariant();
+    case Qt::ForegroundRole:
+        if (size_t(index.row()) < greyed_.size() && greyed_[size_t(index.row())])
+            return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
     default: return {};
     }
 }
@@ -54,6 +73,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size())) return {};
     const RowsColumn& c = columns_[size_t(section)];
     if (role == Qt::DisplayRole) return c.title;
+    if (role == Qt::ToolTipRole && !c.tip.isEmpty()) return c.tip;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (c.number ? Qt::AlignRight : Qt::AlignLeft));
     return {};
@@ -83,14 +103,6 @@ void set_up_rows_grid(QTableView* grid, RowsModel* model, int stretch_column) {
         grid->horizontalHeader()->setStretchLastSection(false);
         grid->horizontalHeader()->setSectionResizeMode(stretch_column, QHeaderView::Stretch);
     }
-}
-
-void go_to_grid_row(QTableView* grid, int row) {
-    if (!grid->model() || row < 0 || row >= grid->model()->rowCount()) return;
-    const QModelIndex i = grid->model()->index(row, 0);
-    grid->setCurrentIndex(i);
-    grid->selectRow(row);
-    grid->scrollTo(i);
 }
 
 void fit_grid_columns(QTableView* grid) {

@@ -1,8 +1,9 @@
 #pragma once
-// A read-only table of text rows for the small list windows (currencies, rates, account
-// values): each row carries an id (or a code) with it, number columns are right-aligned in a
-// font whose digits all have one width, and the headers follow the same alignment. The
-// export (export_menu.h) walks it as it walks any model: the texts the grid shows.
+// The one rows model of the list windows (list_window.h): a read-only table of text rows,
+// each carrying a key (an id, a code, a date) and, when asked, shown greyed (a closed
+// channel); number columns are right-aligned in a font whose digits all have one width, and
+// the headers follow the same alignment. The export (export_menu.h) walks it as it walks any
+// model: the texts the grid shows.
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -13,8 +14,25 @@
 namespace mintor::forms {
 
 struct RowsColumn {
+    RowsColumn(QString column_title, bool is_number = false, QString header_tip = QString())
+        : title(std::move(column_title)), number(is_number), tip(std::move(header_tip)) {}
     QString title;
-    bool number = false;  // right-aligned, fixed-width digits
+    bool number = false;    // right-aligned, fixed-width digits
+    QString tip;            // the header's tool tip
+    bool text_tip = false;  // a cell's text is its tool tip too (a column that may cut it short)
+};
+
+// The rows a window reads, in order, before they go into the model in one piece.
+struct RowsData {
+    std::vector<QStringList> texts;
+    std::vector<QVariant> keys;
+    std::vector<bool> greyed;
+    void add(const QVariant& key, QStringList row, bool grey = false) {
+        keys.push_back(key);
+        texts.push_back(std::move(row));
+        greyed.push_back(grey);
+    }
+    int size() const { return int(texts.size()); }
 };
 
 class RowsModel : public QAbstractTableModel {
@@ -24,6 +42,7 @@ public:
 
     // Replaces every row; key[i] is what row i carries (an id, a code, a date).
     void set_rows(std::vector<QStringList> rows, std::vector<QVariant> keys);
+    void set_rows(RowsData rows);
     QVariant key(int row) const;
     // The first row whose key equals key, -1 when none.
     int row_of(const QVariant& key) const;
@@ -40,10 +59,13 @@ private:
     std::vector<RowsColumn> columns_;
     std::vector<QStringList> rows_;
     std::vector<QVariant> keys_;
+    std::vector<bool> greyed_;
     QFont number_font_;
 };
 
 }  // namespace mintor::forms
+
+#include "forms/common/grid_popup.h"  // go_to_grid_row
 
 class QTableView;
 
@@ -53,8 +75,6 @@ namespace mintor::forms {
 // row numbers, rows as high as the font, one column (the last unless another is named)
 // taking the room left.
 void set_up_rows_grid(QTableView* grid, RowsModel* model, int stretch_column = -1);
-// Makes the row current and selected (nothing when it is out of range).
-void go_to_grid_row(QTableView* grid, int row);
 // Sizes the columns to their texts (headers included); the stretching one takes the rest.
 void fit_grid_columns(QTableView* grid);
 

@@ -1,13 +1,12 @@
 #include "forms/currencies/accvals.h"
 
-#include <QContextMenuEvent>
+#include <QAction>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,10 +18,9 @@
 #include "core/posting/fx_gainloss.h"
 #include "core/store/rates.h"
 #include "forms/common/grid_popup.h"
-#include "forms/common/mydbgridb.h"
-#include "forms/common/named_action.h"
-#include "forms/common/placement.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/rows_model.h"
+#include "forms/common/run_hook.h"
 #include "forms/currencies/fxgainloss.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -48,28 +46,24 @@ QLabel* figure_label(QWidget* parent, const char* name) {
     return l;
 }
 
-QTableView* grid(QWidget* parent, const char* name, RowsModel* model) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    set_up_rows_grid(g, model, 0);  // the names take the room the figures leave
-    return g;
-}
-
 }  // namespace
 
-TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FAccVals"));
-    setWindowTitle(QStringLiteral("Account balance valuations"));
+TFAccVals::TFAccVals(QWidget* parent)
+    : ListWindow("FAccVals", QStringLiteral("Account balance valuations"),
+                 {{QStringLiteral("Account name")},
+                  {QStringLiteral("Ccy  ")},
+                  {QStringLiteral("Exch rate"), true},
+                  {QStringLiteral("B/fd"), true},
+                  {QStringLiteral("Balance"), true},
+                  {QStringLiteral("Value"), true}},
+                 QSize(640, 480), parent, "ExtGrid", "ExtQuery") {
+    ExtGrid = DBGrid1;
+    ExtQuery = Query1;
+    fit_columns_on_reload(true);
+    set_up_rows_grid(ExtGrid, ExtQuery, 0);  // the names take the room the figures leave
+    Export1 = menu_item("Export1", QStringLiteral("&Export"));
 
-    auto* top = new QVBoxLayout(this);
-    MainMenu1 = main_menu_bar(this, top);
-    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
-    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    Export1 = named_action(MainMenu1, "Export1", QStringLiteral("&Export"));
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named_widget<QTabWidget>(this, "PageControl1");
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
@@ -79,27 +73,19 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
     PageControl1->addTab(TabSheet1, QStringLiteral("External Accounts"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Internal Accounts"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Notes"));
-    top->addWidget(PageControl1, 1);
-
-    ExtQuery = new RowsModel({{QStringLiteral("Account name")},
-                              {QStringLiteral("Ccy  ")},
-                              {QStringLiteral("Exch rate"), true},
-                              {QStringLiteral("B/fd"), true},
-                              {QStringLiteral("Balance"), true},
-                              {QStringLiteral("Value"), true}},
-                             this);
-    ExtQuery->setObjectName(QStringLiteral("ExtQuery"));
-    ExtGrid = grid(TabSheet1, "ExtGrid", ExtQuery);
+    insert_above_grid(PageControl1);
+    top_layout()->setStretchFactor(PageControl1, 1);
+    top_layout()->removeWidget(ExtGrid);
     (new QVBoxLayout(TabSheet1))->addWidget(ExtGrid);
 
     IntQuery = new RowsModel(
         {{QStringLiteral("Account name")}, {QStringLiteral("B/fd"), true}, {QStringLiteral("Balance (value)"), true}}, this);
     IntQuery->setObjectName(QStringLiteral("IntQuery"));
-    IntGrid = grid(TabSheet2, "IntGrid", IntQuery);
+    IntGrid = named_widget<QTableView>(TabSheet2, "IntGrid");
+    set_up_rows_grid(IntGrid, IntQuery, 0);
     (new QVBoxLayout(TabSheet2))->addWidget(IntGrid);
 
-    NotesMemo = new QPlainTextEdit(TabSheet3);
-    NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
+    NotesMemo = named_widget<QPlainTextEdit>(TabSheet3, "NotesMemo");
     NotesMemo->setReadOnly(true);
     NotesMemo->setPlainText(
         QStringLiteral("External Account values are based on exchange rates as at the valuation date.\n\n"
@@ -142,12 +128,10 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
     totals->addWidget(DiffLbl, 5, 1);
     totals->setColumnStretch(2, 1);
 
-    PostBtn = new QPushButton(QStringLiteral("&Post"), this);
-    PostBtn->setObjectName(QStringLiteral("PostBtn"));
+    PostBtn = named_widget<QPushButton>(this, "PostBtn", QStringLiteral("&Post"));
     PostBtn->setToolTip(QStringLiteral("Post FX Gain/Loss to an Internal Account"));
     PostBtn->setAutoDefault(false);
-    HistoryBtn = new QPushButton(QStringLiteral("&History"), this);
-    HistoryBtn->setObjectName(QStringLiteral("HistoryBtn"));
+    HistoryBtn = named_widget<QPushButton>(this, "HistoryBtn", QStringLiteral("&History"));
     HistoryBtn->setToolTip(QStringLiteral("Shows when FX Gain/Loss was last posted, if at all"));
     HistoryBtn->setAutoDefault(false);
     auto* buttons = new QVBoxLayout;
@@ -155,29 +139,21 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(PostBtn);
     buttons->addWidget(HistoryBtn);
     totals->addLayout(buttons, 0, 3, 6, 1);
-    top->addLayout(totals);
+    top_layout()->addLayout(totals);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Postings1 = named_action(PopupMenu1, "Postings1", QStringLiteral("Postings"));
-    Details1 = named_action(PopupMenu1, "Details1", QStringLiteral("Details"));
-    for (QTableView* g : {ExtGrid, IntGrid}) {
-        g->installEventFilter(this);
-        g->viewport()->installEventFilter(this);
-    }
+    Postings1 = popup_item("Postings1", QStringLiteral("Postings"));
+    Details1 = popup_item("Details1", QStringLiteral("Details"));
+    set_choose([this] { Postings1Click(); });
+    auto* int_popup = new GridPopup(IntGrid, PopupMenu1, this);
+    int_popup->prepare = [this] { updateActions(); };
+    int_popup->on_enter = [this] { Postings1Click(); };
 
-    connect(Close1, &QAction::triggered, this, &QDialog::reject);
-    connect(Refresh1, &QAction::triggered, this, &TFAccVals::recompute);
-    connect(Export1, &QAction::triggered, this, &TFAccVals::Export1Click);
+    connect(Export1, &QAction::triggered, this, [this] { export_to_clipboard(shown_grid(), export_title()); });
     connect(PostBtn, &QPushButton::clicked, this, &TFAccVals::PostBtnClick);
     connect(HistoryBtn, &QPushButton::clicked, this, &TFAccVals::HistoryBtnClick);
     connect(Postings1, &QAction::triggered, this, &TFAccVals::Postings1Click);
     connect(Details1, &QAction::triggered, this, &TFAccVals::Details1Click);
-    for (QTableView* g : {ExtGrid, IntGrid}) connect(g, &QTableView::doubleClicked, this, &TFAccVals::Postings1Click);
 
-    resize(640, 480);
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
     if (FAccVals) return;
     FAccVals = this;
     main_hooks().acc_values = [] {
@@ -186,22 +162,16 @@ TFAccVals::TFAccVals(QWidget* parent) : QDialog(parent) {
 }
 
 TFAccVals::~TFAccVals() {
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
     if (FAccVals == this) {
         FAccVals = nullptr;
         main_hooks().acc_values = nullptr;
     }
 }
 
-Core* TFAccVals::core() const { return core_ ? core_ : app_core(); }
-
 bool TFAccVals::show_values() {
     if (!recompute()) return false;
     PageControl1->setCurrentWidget(TabSheet1);
-    if (!isVisible()) show_near_pointer(this);
-    raise();
-    activateWindow();
+    show_list();
     ExtGrid->setFocus();
     return true;
 }
@@ -216,34 +186,35 @@ bool TFAccVals::recompute() {
         return false;
     }
     values_ = v;
-    fill();
+    reload(current_key());
     return true;
 }
 
-void TFAccVals::fill() {
-    const auto keep = [](QTableView* g, RowsModel* m) {
-        const QModelIndex i = g->currentIndex();
-        return i.isValid() ? m->key(i.row()) : QVariant();
-    };
-    const QVariant ext_at = keep(ExtGrid, ExtQuery), int_at = keep(IntGrid, IntQuery);
+void TFAccVals::ledger_refresh() {
+    const Core* c = core();
+    if (c && !c->run.rebal_needed) {
+        recompute();
+        return;
+    }
+    // the figures shown are those before the change: not to be posted
+    PostBtn->setEnabled(false);
+    setWindowTitle(account_values_caption(values_) + QStringLiteral("  ( Rebalance needed )"));
+}
 
-    std::vector<QStringList> rows;
-    std::vector<QVariant> keys;
-    for (const ValuedAccount& a : values_.external) {
-        rows.push_back({a.name, a.ccy, rate_text(a.rate), format_amount(a.bfd), format_amount(a.cfd), format_amount(a.value)});
-        keys.emplace_back(a.id);
-    }
-    ExtQuery->set_rows(std::move(rows), std::move(keys));
-    rows.clear();
-    keys.clear();
-    for (const InternalBalance& b : values_.internal) {
-        rows.push_back({b.name, format_amount(b.bfd), format_amount(b.cfd)});
-        keys.emplace_back(b.id);
-    }
-    IntQuery->set_rows(std::move(rows), std::move(keys));
-    for (QTableView* g : {ExtGrid, IntGrid}) fit_grid_columns(g);
-    const int er = ExtQuery->row_of(ext_at), ir = IntQuery->row_of(int_at);
-    go_to_grid_row(ExtGrid, er >= 0 ? er : 0);
+bool TFAccVals::load_rows(Core&, RowsData& rows) {
+    for (const ValuedAccount& a : values_.external)
+        rows.add(a.id, {a.name, a.ccy, rate_text(a.rate), format_amount(a.bfd), format_amount(a.cfd), format_amount(a.value)});
+    return true;
+}
+
+void TFAccVals::rows_shown() {
+    const QModelIndex i = IntGrid->currentIndex();
+    const QVariant int_at = i.isValid() ? IntQuery->key(i.row()) : QVariant();
+    RowsData rows;
+    for (const InternalBalance& b : values_.internal) rows.add(b.id, {b.name, format_amount(b.bfd), format_amount(b.cfd)});
+    IntQuery->set_rows(std::move(rows));
+    fit_grid_columns(IntGrid);
+    const int ir = IntQuery->row_of(int_at);
     go_to_grid_row(IntGrid, ir >= 0 ? ir : 0);
 
     setWindowTitle(account_values_caption(values_));
@@ -270,13 +241,7 @@ void TFAccVals::PostBtnClick() {
     recompute();
 }
 
-void TFAccVals::HistoryBtnClick() {
-    MainHooks& h = main_hooks();
-    if (h.search_narrative)
-        h.search_narrative(kFxGainLossNarrative);
-    else
-        not_supported(QStringLiteral("History"));
-}
+void TFAccVals::HistoryBtnClick() { call_hook(main_hooks().search_narrative, QStringLiteral("History"), kFxGainLossNarrative); }
 
 void TFAccVals::Postings1Click() {
     Core* c = core();
@@ -295,44 +260,23 @@ void TFAccVals::Postings1Click() {
 }
 
 void TFAccVals::Details1Click() {
-    Core* c = core();
     QTableView* g = shown_grid();
     const QModelIndex i = g->currentIndex();
-    if (!c || !i.isValid()) return;
+    if (!core() || !i.isValid()) return;
     const int id = (g == ExtGrid ? ExtQuery : IntQuery)->key(i.row()).toInt();
-    MainHooks& h = main_hooks();
-    if (!h.acc_details) {
-        not_supported(QStringLiteral("Details"));
-        return;
-    }
-    h.acc_details(id);
+    call_hook(main_hooks().acc_details, QStringLiteral("Details"), id);
 }
 
-void TFAccVals::Export1Click() {
+QString TFAccVals::export_title() const {
     const bool internal = shown_grid() == IntGrid;
-    export_to_clipboard(shown_grid(), (internal ? QStringLiteral("MINTOR Internal Account Values at ")
-                                                : QStringLiteral("MINTOR External Account Values at ")) +
-                                          format_date(values_.to));
+    return (internal ? QStringLiteral("MINTOR Internal Account Values at ") : QStringLiteral("MINTOR External Account Values at ")) +
+           format_date(values_.to);
 }
 
-void TFAccVals::open_popup(QTableView* g, const QPoint& pos, bool from_keyboard) {
-    stand_on_clicked_row(g, pos, from_keyboard);
-    const bool row = g->currentIndex().isValid();
+void TFAccVals::updateActions() {
+    const bool row = shown_grid()->currentIndex().isValid();
     Postings1->setEnabled(row);
     Details1->setEnabled(row);
-    popup_on_view(g, PopupMenu1, pos, from_keyboard);
-}
-
-bool TFAccVals::eventFilter(QObject* o, QEvent* e) {
-    for (QTableView* g : {ExtGrid, IntGrid}) {
-        QPoint pos;
-        bool from_keyboard = false;
-        if (view_context_menu(g, o, e, pos, from_keyboard)) {
-            open_popup(g, pos, from_keyboard);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 TFAccVals* account_values_window(Core& core) {

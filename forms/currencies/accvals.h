@@ -6,58 +6,44 @@
 // main form's accounts pop-up ("Values"); not opened while a rebalance is pending, a
 // transaction straddles the period end or a rate of the period end is missing.
 
-#include <QDialog>
-
 #include "core/balances/valuation.h"
-#include "core/db/core.h"
+#include "forms/common/list_window.h"
 
-class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 
 namespace mintor::forms {
 
-class RowsModel;
+class GridPopup;
 
-class TFAccVals : public QDialog {
+class TFAccVals : public ListWindow {
     Q_OBJECT
 public:
     explicit TFAccVals(QWidget* parent = nullptr);
     ~TFAccVals() override;
 
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const;
-
     // Values the accounts and shows the window (not modal) on the External Accounts tab;
     // false when the valuation stopped (then the window is not shown, or closes).
     bool show_values();
-    // Values them again and refills the window, on the same row when it is still there.
+    // Values them again and refills the window, on the same rows when they are still there.
     bool recompute();
+    void refresh() override { recompute(); }
     const AccountValues& values() const { return values_; }
 
     void PostBtnClick();
     void HistoryBtnClick();
     void Postings1Click();
     void Details1Click();
-    void Export1Click();
-    // The popup for the row at pos of the grid (viewport coordinates) or, from the keyboard,
-    // its current row.
-    void open_popup(QTableView* grid, const QPoint& pos, bool from_keyboard);
+    void updateActions() override;
 
-    QMenuBar* MainMenu1;
-    QAction* Close1;
-    QAction* Refresh1;
     QAction* Export1;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;  // "External Accounts"
     QWidget* TabSheet2;  // "Internal Accounts"
     QWidget* TabSheet3;  // "Notes"
-    QTableView* ExtGrid;
+    QTableView* ExtGrid;  // the list's own grid
     RowsModel* ExtQuery;
     QTableView* IntGrid;
     RowsModel* IntQuery;
@@ -69,17 +55,19 @@ public:
     QLabel* DiffLbl;        // "Difference (FX Gain/Loss) "
     QPushButton* PostBtn;
     QPushButton* HistoryBtn;
-    QMenu* PopupMenu1;
     QAction* Postings1;
     QAction* Details1;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool load_rows(Core& core, RowsData& rows) override;
+    void rows_shown() override;
+    // A change to the ledger: new figures when they can be made, else the stale ones are not
+    // posted and the caption says why.
+    void ledger_refresh() override;
+    QString export_title() const override;
 
 private:
-    void fill();
     QTableView* shown_grid() const;
-    Core* core_ = nullptr;
     AccountValues values_;
 };
 

@@ -5,31 +5,20 @@
 // Enter) the currency's rates (rates.h), "Delete" deletes it through the core. It is also
 // the currency chooser (choose_ccy): shown modally, a click on a row chooses its currency.
 
-#include <QDialog>
 #include <QString>
 
-#include "core/db/core.h"
+#include "forms/common/list_window.h"
 
-class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class QTableView;
 
 namespace mintor::forms {
 
-class RowsModel;
-
-class TFccies : public QDialog {
+class TFccies : public ListWindow {
     Q_OBJECT
 public:
     explicit TFccies(QWidget* parent = nullptr);
     ~TFccies() override;
-
-    // The core the window works on (the program's core unless another is attached).
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const;
 
     // The list, not modal.
     void show_currencies();
@@ -37,10 +26,10 @@ public:
     bool choose_ccy(QString& ccy);
     bool choosing() const { return choosing_; }
 
-    // Reopens the list and goes to the currency (the selected one when empty).
-    void reload(const QString& position = QString());
+    // Reads the list again and goes to the currency (the selected one when empty).
+    void reload_at(const QString& position = QString());
     // The code of the current row; empty when none.
-    QString current_code() const;
+    QString current_code() const { return current_key().toString(); }
 
     void New1Click();
     void Details1Click();
@@ -48,30 +37,23 @@ public:
     void Delete1Click();
     // A row was chosen (clicked in the chooser, double-clicked, Enter).
     void row_chosen();
-    // The popup for the row at pos (viewport coordinates) or, from the keyboard, the current row.
-    void open_popup(const QPoint& pos, bool from_keyboard);
+    void updateActions() override;
 
-    QMenuBar* MainMenu1;
-    QAction* Close1;
-    QAction* Refresh1;
     QAction* New1;
     QLabel* Label1;  // what to do on a ledger with no base currency yet
-    QTableView* DBGrid1;
-    RowsModel* Query1;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
-    QMenu* PopupMenu1;
     QAction* Details1;
     QAction* Rates1;
     QAction* Delete1;
 
 protected:
+    bool load_rows(Core& core, RowsData& rows) override;
+    void rows_shown() override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void set_choosing(bool on);
-    Core* core_ = nullptr;
     bool choosing_ = false;
     QString chosen_;
 };

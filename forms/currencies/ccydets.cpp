@@ -1,5 +1,6 @@
 #include "forms/currencies/ccydets.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,9 +11,12 @@
 #include "core/db/dbstatus.h"
 #include "core/db/transactions.h"
 #include "core/store/currencies.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 
 namespace mintor::forms {
@@ -23,8 +27,7 @@ TFccydets::TFccydets(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fccydets"));
     setWindowTitle(QStringLiteral("Currency details"));
 
-    CodeBx = new QLineEdit(this);
-    CodeBx->setObjectName(QStringLiteral("CodeBx"));
+    CodeBx = named_widget<QLineEdit>(this, "CodeBx");
     CodeBx->setToolTip(QStringLiteral("Three letters, eg GBP, EUR, USD"));
     limit_bytes(CodeBx, 3);
     CodeBx->setMaximumWidth(CodeBx->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 16);
@@ -34,12 +37,10 @@ TFccydets::TFccydets(QWidget* parent) : QDialog(parent) {
         CodeBx->setText(t.toUpper());
         CodeBx->setCursorPosition(pos);
     });
-    NameBx = new QLineEdit(this);
-    NameBx->setObjectName(QStringLiteral("NameBx"));
+    NameBx = named_widget<QLineEdit>(this, "NameBx");
     limit_bytes(NameBx, kCcyNameBytes);
     NameBx->setMinimumWidth(NameBx->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
-    BaseLbl = new QLabel(this);
-    BaseLbl->setObjectName(QStringLiteral("BaseLbl"));
+    BaseLbl = named_widget<QLabel>(this, "BaseLbl");
     QFont bold = BaseLbl->font();
     bold.setBold(true);
     BaseLbl->setFont(bold);
@@ -48,36 +49,26 @@ TFccydets::TFccydets(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Currency code "), CodeBx);
     form->addRow(QStringLiteral("Name "), NameBx);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addWidget(BaseLbl);
     top->addStretch();
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
 
-    setTabOrder(CodeBx, NameBx);
-    setTabOrder(NameBx, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    tab_chain({CodeBx, NameBx, OKBtn, CancelBtn});
 
     connect(OKBtn, &QPushButton::clicked, this, &TFccydets::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     if (!Fccydets) Fccydets = this;
 }
 
 TFccydets::~TFccydets() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (Fccydets == this) Fccydets = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // stays). The core checks and writes; on OK the currency becomes the selected one and the
 // work is committed.
 
+#include <memory>
 #include <QDialog>
 #include <QString>
 
@@ -15,6 +16,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFccydets : public QDialog {
     Q_OBJECT
@@ -38,6 +41,7 @@ public:
     QPushButton* CancelBtn;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
     QChar mode_ = QLatin1Char('N');
 };

@@ -1,5 +1,6 @@
 #include "forms/currencies/fxgainloss.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,9 +14,12 @@
 #include "core/posting/fx_gainloss.h"
 #include "core/store/accounts.h"
 #include "core/store/acctypes.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/acc_chooser.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/amounts.h"
@@ -31,26 +35,22 @@ TFfxgainloss::TFfxgainloss(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Ffxgainloss"));
     setWindowTitle(QStringLiteral("Post FX Gain/Loss"));
 
-    DateBx = new QLineEdit(this);
-    DateBx->setObjectName(QStringLiteral("DateBx"));
+    DateBx = named_widget<QLineEdit>(this, "DateBx");
     DateBx->setReadOnly(true);
     DateBx->setFocusPolicy(Qt::NoFocus);
-    AmtBx = new QLineEdit(this);
-    AmtBx->setObjectName(QStringLiteral("AmtBx"));
+    AmtBx = named_widget<QLineEdit>(this, "AmtBx");
     AmtBx->setReadOnly(true);
     AmtBx->setFocusPolicy(Qt::NoFocus);
     AmtBx->setAlignment(Qt::AlignRight);
     AmtBx->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     AmtBx->setToolTip(QStringLiteral("positive = Gain, negative = Loss"));
-    CtgyBx = new QLineEdit(this);
-    CtgyBx->setObjectName(QStringLiteral("CtgyBx"));
+    CtgyBx = named_widget<QLineEdit>(this, "CtgyBx");
     CtgyBx->setReadOnly(true);
     CtgyBx->setFocusPolicy(Qt::NoFocus);
     CtgyBx->setToolTip(QStringLiteral("Click to choose the Internal Account for the FX Gain/Loss"));
     CtgyBx->setMinimumWidth(CtgyBx->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
     CtgyBx->installEventFilter(this);
-    CtgyBtn = new QToolButton(this);
-    CtgyBtn->setObjectName(QStringLiteral("CtgyBtn"));
+    CtgyBtn = named_widget<QToolButton>(this, "CtgyBtn");
     CtgyBtn->setText(QStringLiteral("..."));
     CtgyBtn->setToolTip(CtgyBx->toolTip());
     auto* ctgy_row = new QHBoxLayout;
@@ -62,21 +62,14 @@ TFfxgainloss::TFfxgainloss(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Amount"), AmtBx);
     form->addRow(QStringLiteral("Internal account"), ctgy_row);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addStretch();
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
 
     setTabOrder(CtgyBtn, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
@@ -85,12 +78,11 @@ TFfxgainloss::TFfxgainloss(QWidget* parent) : QDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(CtgyBtn, &QToolButton::clicked, this, &TFfxgainloss::CtgyBtnClick);
 
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     if (!Ffxgainloss) Ffxgainloss = this;
 }
 
 TFfxgainloss::~TFfxgainloss() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (Ffxgainloss == this) Ffxgainloss = nullptr;
 }
 

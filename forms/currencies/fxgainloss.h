@@ -4,6 +4,7 @@
 // account that takes it (the one used last; a click on it, or "...", picks another). OK
 // posts it through the core (fx_gainloss.h) and commits.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/db/core.h"
@@ -14,6 +15,8 @@ class QPushButton;
 class QToolButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFfxgainloss : public QDialog {
     Q_OBJECT
@@ -44,6 +47,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
     qwel::Date date_;
     qint64 amount_ = 0;

@@ -1,5 +1,6 @@
 #include "forms/currencies/ratedets.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,11 @@
 
 #include "core/db/transactions.h"
 #include "core/store/rates.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "qwellib/dialogs.h"
 
@@ -26,23 +30,19 @@ TFratedets::TFratedets(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fratedets"));
     setWindowTitle(QStringLiteral("Exchange Rate details"));
 
-    RateBx = new QLineEdit(this);
-    RateBx->setObjectName(QStringLiteral("RateBx"));
+    RateBx = named_widget<QLineEdit>(this, "RateBx");
     RateBx->setMaxLength(30);
     RateBx->setToolTip(QStringLiteral("eg 1.1725 - with a point as the decimal separator"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = named_widget<QLabel>(this, "Label3");
     auto* rate_row = new QHBoxLayout;
     rate_row->addWidget(RateBx, 1);
     rate_row->addWidget(Label3);
 
-    DateBx = new QLineEdit(this);
-    DateBx->setObjectName(QStringLiteral("DateBx"));
+    DateBx = named_widget<QLineEdit>(this, "DateBx");
     DateBx->setMaxLength(10);
     DateBx->setToolTip(QStringLiteral("Exchange Rate date in format yyyy-mm-dd"));
     DateBx->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-    CalBtn = new QToolButton(this);
-    CalBtn->setObjectName(QStringLiteral("CalBtn"));
+    CalBtn = named_widget<QToolButton>(this, "CalBtn");
     CalBtn->setText(QStringLiteral("..."));
     CalBtn->setToolTip(QStringLiteral("Calendar"));
     auto* date_row = new QHBoxLayout;
@@ -53,37 +53,26 @@ TFratedets::TFratedets(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Mid-market rate"), rate_row);
     form->addRow(QStringLiteral("Rate date "), date_row);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addStretch();
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
 
-    setTabOrder(RateBx, DateBx);
-    setTabOrder(DateBx, CalBtn);
-    setTabOrder(CalBtn, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    tab_chain({RateBx, DateBx, CalBtn, OKBtn, CancelBtn});
 
     connect(OKBtn, &QPushButton::clicked, this, &TFratedets::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(CalBtn, &QToolButton::clicked, this, &TFratedets::CalBtnClick);
 
-    if (forms_ini_open()) restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     if (!Fratedets) Fratedets = this;
 }
 
 TFratedets::~TFratedets() {
-    if (forms_ini_open()) save_form_geometry(this);
     if (Fratedets == this) Fratedets = nullptr;
 }
 

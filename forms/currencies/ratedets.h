@@ -4,6 +4,7 @@
 // The core checks and stores it (enter_rate: one rate per currency and date, a second one
 // for a date replaces the first after asking); a stored rate is committed.
 
+#include <memory>
 #include <QDialog>
 #include <QString>
 
@@ -16,6 +17,8 @@ class QPushButton;
 class QToolButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFratedets : public QDialog {
     Q_OBJECT
@@ -44,6 +47,7 @@ public:
     static QString last_date_text;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
     QString ccy_;
     qwel::Date stored_;

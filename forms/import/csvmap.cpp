@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 
 namespace mintor::forms {
 
@@ -47,8 +50,7 @@ TFCsvMap::TFCsvMap(const QStringList& lines, const CsvMapping& mapping, QWidget*
     DatesCombo->addItem(QStringLiteral("Day/month/year"), int(DateOrder::DayMonthYear));
     DatesCombo->addItem(QStringLiteral("Month/day/year"), int(DateOrder::MonthDayYear));
     DatesCombo->addItem(QStringLiteral("Year-month-day"), int(DateOrder::YearMonthDay));
-    HeaderChk = new QCheckBox(QStringLiteral("First row holds the column titles"), this);
-    HeaderChk->setObjectName(QStringLiteral("HeaderChk"));
+    HeaderChk = named_widget<QCheckBox>(this, "HeaderChk", QStringLiteral("First row holds the column titles"));
     DateColCombo = combo(this, "DateColCombo");
     AmountColCombo = combo(this, "AmountColCombo");
     DebitColCombo = combo(this, "DebitColCombo");
@@ -66,31 +68,24 @@ TFCsvMap::TFCsvMap(const QStringList& lines, const CsvMapping& mapping, QWidget*
     form->addRow(QStringLiteral("Description column"), DescColCombo);
     form->addRow(QStringLiteral("Reference column"), RefColCombo);
 
-    SampleMemo = new QPlainTextEdit(this);
-    SampleMemo->setObjectName(QStringLiteral("SampleMemo"));
+    SampleMemo = named_widget<QPlainTextEdit>(this, "SampleMemo");
     SampleMemo->setReadOnly(true);
     SampleMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     SampleMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SampleMemo->setPlainText(lines.mid(0, 8).join(QLatin1Char('\n')));
     SampleMemo->setMinimumHeight(120);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel(QStringLiteral("The file's first rows:"), this));
     top->addWidget(SampleMemo);
     top->addLayout(form);
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
 
     select_data(SepCombo, mapping.separator.isNull() ? QString() : QString(mapping.separator));
     select_data(DecimalCombo, mapping.decimal_mark.isNull() ? QString() : QString(mapping.decimal_mark));
@@ -100,7 +95,7 @@ TFCsvMap::TFCsvMap(const QStringList& lines, const CsvMapping& mapping, QWidget*
     connect(SepCombo, &QComboBox::currentIndexChanged, this, [this] { fill_columns(); });
     connect(HeaderChk, &QCheckBox::toggled, this, [this] { fill_columns(); });
     resize(560, 520);
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
 }
 
 TFCsvMap::~TFCsvMap() { save_form_geometry(this); }

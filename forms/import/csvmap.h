@@ -4,6 +4,7 @@
 // decimal mark, date order and header row. Opens on what was remembered for the account or
 // worked out from the file, shows the file's first rows, and hands back the mapping on OK.
 
+#include <memory>
 #include <QDialog>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFCsvMap : public QDialog {
     Q_OBJECT
@@ -41,6 +44,7 @@ public:
     QPushButton* CancelBtn;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void fill_columns();
     QStringList lines_;
     CsvMapping start_;

@@ -5,20 +5,14 @@
 // and picks the accounts through the account lists; Change picks them again; Delete removes
 // the rule. Every change is written and committed at once.
 
-#include <QDialog>
-
 #include "core/import/payee_rules.h"
+#include "forms/common/list_window.h"
 
 class QPushButton;
-class QTableWidget;
-
-namespace mintor {
-class Core;
-}
 
 namespace mintor::forms {
 
-class TFImpRules : public QDialog {
+class TFImpRules : public ListWindow {
     Q_OBJECT
 public:
     explicit TFImpRules(Core& core, QWidget* parent = nullptr);
@@ -27,19 +21,25 @@ public:
     void AddBtnClick();
     void ChangeBtnClick();
     void DeleteBtnClick();
+    void updateActions() override;
 
-    QTableWidget* RulesGrid;
+    QTableView* RulesGrid;  // the list's grid
     QPushButton* AddBtn;
     QPushButton* ChangeBtn;
     QPushButton* DeleteBtn;
     QPushButton* CloseBtn;
+    QAction* Add1;
+    QAction* Change1;
+    QAction* Delete1;
+
+protected:
+    bool load_rows(Core& core, RowsData& rows) override;
 
 private:
-    void refill(int select_id);
+    const PayeeRule* current_rule() const;
     // The accounts of a rule from the pickers; false when cancelled.
     bool pick_accounts(PayeeRule& rule);
     bool save(PayeeRule& rule);
-    Core& core_;
     std::vector<PayeeRule> rules_;
 };
 

@@ -30,6 +30,8 @@
 #include "core/store/notes.h"
 #include "forms/accounts/acc_pick.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/import/csvmap.h"
 #include "forms/import/imprules.h"
 #include "forms/main/fcore.h"
@@ -64,17 +66,14 @@ TFStmtImport::TFStmtImport(QWidget* parent) : QMainWindow(parent) {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
     resize(std::min(1000, screen.width() - 20), std::min(600, screen.height() - 60));
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (Core* c = app_core()) attach_core(c);
     main_hooks().import_statement = [](int accid) {
         if (FStmtImport) FStmtImport->open_for(accid);
     };
-    register_closable_form(this);
 }
 
 TFStmtImport::~TFStmtImport() {
-    save_form_geometry(this);
-    unregister_closable_form(this);
     main_hooks().import_statement = nullptr;
     if (FStmtImport == this) FStmtImport = nullptr;
 }
@@ -86,38 +85,31 @@ void TFStmtImport::build_widgets() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    FileEdit = new QLineEdit(central);
-    FileEdit->setObjectName(QStringLiteral("FileEdit"));
+    FileEdit = named_widget<QLineEdit>(central, "FileEdit");
     FileEdit->setPlaceholderText(QStringLiteral("OFX, QFX, QIF or CSV file"));
     BrowseBtn = button(central, "BrowseBtn", QStringLiteral("&Browse..."));
-    FormatCombo = new QComboBox(central);
-    FormatCombo->setObjectName(QStringLiteral("FormatCombo"));
+    FormatCombo = named_widget<QComboBox>(central, "FormatCombo");
     FormatCombo->addItem(QStringLiteral("From the file"), int(StatementFormat::Unknown));
     FormatCombo->addItem(QStringLiteral("OFX / QFX"), int(StatementFormat::Ofx));
     FormatCombo->addItem(QStringLiteral("QIF"), int(StatementFormat::Qif));
     FormatCombo->addItem(QStringLiteral("CSV"), int(StatementFormat::Csv));
-    DatesCombo = new QComboBox(central);
-    DatesCombo->setObjectName(QStringLiteral("DatesCombo"));
+    DatesCombo = named_widget<QComboBox>(central, "DatesCombo");
     DatesCombo->addItem(QStringLiteral("Dates: from the file"), int(DateOrder::Auto));
     DatesCombo->addItem(QStringLiteral("Day/month/year"), int(DateOrder::DayMonthYear));
     DatesCombo->addItem(QStringLiteral("Month/day/year"), int(DateOrder::MonthDayYear));
     DatesCombo->addItem(QStringLiteral("Year-month-day"), int(DateOrder::YearMonthDay));
     CsvBtn = button(central, "CsvBtn", QStringLiteral("CSV &columns..."));
-    AccountCombo = new QComboBox(central);
-    AccountCombo->setObjectName(QStringLiteral("AccountCombo"));
+    AccountCombo = named_widget<QComboBox>(central, "AccountCombo");
     AccountCombo->setMinimumContentsLength(28);
-    StatementCombo = new QComboBox(central);
-    StatementCombo->setObjectName(QStringLiteral("StatementCombo"));
+    StatementCombo = named_widget<QComboBox>(central, "StatementCombo");
     StatementCombo->setMinimumContentsLength(40);
     StatementCombo->hide();
-    ClosingEdit = new QLineEdit(central);
-    ClosingEdit->setObjectName(QStringLiteral("ClosingEdit"));
+    ClosingEdit = named_widget<QLineEdit>(central, "ClosingEdit");
     ClosingEdit->setPlaceholderText(QStringLiteral("from the file"));
     ClosingEdit->setAlignment(Qt::AlignRight);
     ClosingEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ClosingEdit->setFixedWidth(QFontMetrics(ClosingEdit->font()).horizontalAdvance(QStringLiteral("-00,000,000.00")) + 16);
-    ClosingDateEdit = new QLineEdit(central);
-    ClosingDateEdit->setObjectName(QStringLiteral("ClosingDateEdit"));
+    ClosingDateEdit = named_widget<QLineEdit>(central, "ClosingDateEdit");
     ClosingDateEdit->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     ClosingDateEdit->setFixedWidth(ClosingDateEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 20);
     PreviewBtn = button(central, "PreviewBtn", QStringLiteral("&Preview"));
@@ -155,14 +147,12 @@ void TFStmtImport::build_widgets() {
     grid->addWidget(StatementCombo, 2, 1, 1, 5);
     grid->setColumnStretch(1, 1);
 
-    ErrorLbl = new QLabel(central);
-    ErrorLbl->setObjectName(QStringLiteral("ErrorLbl"));
+    ErrorLbl = named_widget<QLabel>(central, "ErrorLbl");
     ErrorLbl->setStyleSheet(QStringLiteral("color: #b00020;"));
     ErrorLbl->setWordWrap(true);
     ErrorLbl->hide();
 
-    LinesGrid = new QTableWidget(0, ColCount, central);
-    LinesGrid->setObjectName(QStringLiteral("LinesGrid"));
+    LinesGrid = named_widget<QTableWidget>(central, "LinesGrid", 0, ColCount);
     LinesGrid->setHorizontalHeaderLabels({QStringLiteral("Take"), QStringLiteral("Date"), QStringLiteral("Amount"),
                                           QStringLiteral("Payee"), QStringLiteral("Status"), QStringLiteral("Becomes")});
     LinesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -180,8 +170,7 @@ void TFStmtImport::build_widgets() {
     LinesGrid->setColumnWidth(ColStatus, LinesGrid->fontMetrics().horizontalAdvance(QStringLiteral("duplicate")) + 28);
     h->setStretchLastSection(true);
 
-    SummaryLbl = new QLabel(central);
-    SummaryLbl->setObjectName(QStringLiteral("SummaryLbl"));
+    SummaryLbl = named_widget<QLabel>(central, "SummaryLbl");
     CptyBtn = button(central, "CptyBtn", QStringLiteral("Cou&nterparty..."));
     CptyBtn->setToolTip(QStringLiteral("Choose the counterparty of the selected lines"));
     TfrBtn = button(central, "TfrBtn", QStringLiteral("&Transfer with..."));
@@ -197,11 +186,9 @@ void TFStmtImport::build_widgets() {
     pick_row->addWidget(CtgyBtn);
     pick_row->addWidget(RulesBtn);
 
-    BalanceLbl = new QLabel(central);
-    BalanceLbl->setObjectName(QStringLiteral("BalanceLbl"));
+    BalanceLbl = named_widget<QLabel>(central, "BalanceLbl");
     BalanceLbl->setWordWrap(true);
-    ReconcileChk = new QCheckBox(QStringLiteral("&Reconcile the account at the closing balance after the import"), central);
-    ReconcileChk->setObjectName(QStringLiteral("ReconcileChk"));
+    ReconcileChk = named_widget<QCheckBox>(central, "ReconcileChk", QStringLiteral("&Reconcile the account at the closing balance after the import"));
     ReconcileChk->setChecked(true);
     ImportBtn = button(central, "ImportBtn", QStringLiteral("&Import"));
     ImportBtn->setEnabled(false);
@@ -264,23 +251,7 @@ void TFStmtImport::build_widgets() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 
-    setTabOrder(FileEdit, BrowseBtn);
-    setTabOrder(BrowseBtn, FormatCombo);
-    setTabOrder(FormatCombo, DatesCombo);
-    setTabOrder(DatesCombo, CsvBtn);
-    setTabOrder(CsvBtn, AccountCombo);
-    setTabOrder(AccountCombo, StatementCombo);
-    setTabOrder(StatementCombo, ClosingEdit);
-    setTabOrder(ClosingEdit, ClosingDateEdit);
-    setTabOrder(ClosingDateEdit, PreviewBtn);
-    setTabOrder(PreviewBtn, LinesGrid);
-    setTabOrder(LinesGrid, CptyBtn);
-    setTabOrder(CptyBtn, TfrBtn);
-    setTabOrder(TfrBtn, CtgyBtn);
-    setTabOrder(CtgyBtn, RulesBtn);
-    setTabOrder(RulesBtn, ReconcileChk);
-    setTabOrder(ReconcileChk, ImportBtn);
-    setTabOrder(ImportBtn, CloseBtn);
+    tab_chain({FileEdit, BrowseBtn, FormatCombo, DatesCombo, CsvBtn, AccountCombo, StatementCombo, ClosingEdit, ClosingDateEdit, PreviewBtn, LinesGrid, CptyBtn, TfrBtn, CtgyBtn, RulesBtn, ReconcileChk, ImportBtn, CloseBtn});
 }
 
 void TFStmtImport::fill_accounts(int accid) {

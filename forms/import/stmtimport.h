@@ -13,6 +13,7 @@
 // Opened through the main hooks (import_statement) from the Transactions menu and from an
 // external account's postings list.
 
+#include <memory>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ class Core;
 }
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFStmtImport : public QMainWindow {
     Q_OBJECT
@@ -86,6 +89,7 @@ public:
     QPushButton* CloseBtn;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void build_widgets();
     void fill_accounts(int accid);
     int chosen_account() const;

@@ -317,6 +317,13 @@ void TFCtrl::build_menus() {
     Freeze1 = item(Database1, "Freeze1", QStringLiteral("Freeze"));
     Freeze1->setCheckable(true);
     connect(Freeze1, &QAction::triggered, this, &TFCtrl::FreezeClick);
+    AutoRebalance1 = item(Database1, "AutoRebalance1", QStringLiteral("Rebalance automatically"));
+    AutoRebalance1->setCheckable(true);
+    AutoRebalance1->setToolTip(QStringLiteral("Rebalance after each change, so that the figures shown are always current"));
+    connect(AutoRebalance1, &QAction::triggered, this, [this](bool on) {
+        if (core_) core_->settings.auto_rebalance = on;
+        AutoRebalance1->setChecked(core_ && core_->settings.auto_rebalance);
+    });
     connect(Database1, &QMenu::aboutToShow, this, &TFCtrl::DatabaseMenuPopup);
 
     Tools1 = bar->addMenu(QStringLiteral("T&ools"));
@@ -635,6 +642,7 @@ void TFCtrl::DatabaseMenuPopup() {
         return;
     }
     Freeze1->setChecked(core_->settings.db_frozen);
+    AutoRebalance1->setChecked(core_->settings.auto_rebalance);
     Thisdb1->setText(double_ampersands(QStringLiteral("This database = ") + core_->db().databaseName()));
     Thisdb1->setVisible(true);
     for (int i = 0; i < 10; ++i) {

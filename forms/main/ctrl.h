@@ -95,6 +95,7 @@ public:
     QAction* Thisdb1;
     QAction* Browse1;
     QAction* Freeze1;
+    QAction* AutoRebalance1;  // "Rebalance automatically"
     QAction* Lastmessage1;
     QAction* Interval1;
     QAction* Trace1;

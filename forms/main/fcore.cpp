@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/balances/auto_rebalance.h"
 #include "core/db/config.h"
 #include "forms/main/simclick.h"
 
@@ -21,6 +22,7 @@ TFCore::TFCore(const QString& program_folder, bool read_ini, QObject* parent)
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TFCore::Timer1Timer);
     if (!FCore) FCore = this;
+    install_auto_rebalance(core);
     if (read_ini) read_program_ini(core);
 }
 

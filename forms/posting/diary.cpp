@@ -1,5 +1,6 @@
 #include "forms/posting/diary.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,11 +11,14 @@
 
 #include "core/db/transactions.h"
 #include "core/posting/diary.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/tools/cal.h"
@@ -41,17 +45,14 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
 
     auto* form = new QFormLayout;
     auto* date_row = new QHBoxLayout;
-    DateBx = new QLineEdit(this);
-    DateBx->setObjectName(QStringLiteral("DateBx"));
+    DateBx = named_widget<QLineEdit>(this, "DateBx");
     DateBx->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     DateBx->setMaxLength(10);
     DateBx->setMinimumWidth(110);
-    CalBtn1 = new QPushButton(QStringLiteral("Cal"), this);
-    CalBtn1->setObjectName(QStringLiteral("CalBtn1"));
+    CalBtn1 = named_widget<QPushButton>(this, "CalBtn1", QStringLiteral("Cal"));
     CalBtn1->setToolTip(QStringLiteral("Calendar"));
     CalBtn1->setAutoDefault(false);
-    CalBtn2 = new QPushButton(QStringLiteral("..."), this);
-    CalBtn2->setObjectName(QStringLiteral("CalBtn2"));
+    CalBtn2 = named_widget<QPushButton>(this, "CalBtn2", QStringLiteral("..."));
     CalBtn2->setToolTip(QStringLiteral("Calendar"));
     CalBtn2->setAutoDefault(false);
     for (QPushButton* b : {CalBtn1, CalBtn2}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Cal")) + 24);
@@ -62,8 +63,7 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
     auto* date_lbl = new QLabel(QStringLiteral("&Date "), this);
     date_lbl->setBuddy(DateBx);
     form->addRow(date_lbl, date_row);
-    DescBx = new QLineEdit(this);
-    DescBx->setObjectName(QStringLiteral("DescBx"));
+    DescBx = named_widget<QLineEdit>(this, "DescBx");
     DescBx->setMinimumWidth(320);
     limit_bytes(DescBx, kDiaryTextWidth);
     auto* desc_lbl = new QLabel(QStringLiteral("D&escription "), this);
@@ -71,21 +71,12 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
     form->addRow(desc_lbl, DescBx);
     top->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    AddBtn = new QPushButton(QStringLiteral("&Add"), this);
-    AddBtn->setObjectName(QStringLiteral("AddBtn"));
-    AddBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    buttons->addWidget(AddBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("&Add"), QStringLiteral("Cancel"), "AddBtn");
+    AddBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    top->addWidget(buttons.box);
 
-    setTabOrder(DateBx, DescBx);
-    setTabOrder(DescBx, AddBtn);
-    setTabOrder(AddBtn, CancelBtn);
+    tab_chain({DateBx, DescBx, AddBtn, CancelBtn});
 
     connect(Close1, &QAction::triggered, this, &QDialog::reject);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -98,8 +89,7 @@ TFDiary::TFDiary(QWidget* parent) : QDialog(parent) {
     });
 
     resize(480, sizeHint().height());
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (!FDiary) {
         FDiary = this;
         main_hooks().diary_entry = [] {
@@ -113,8 +103,6 @@ TFDiary::~TFDiary() {
         main_hooks().diary_entry = nullptr;
         FDiary = nullptr;
     }
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
 }
 
 Core* TFDiary::core() const { return core_ ? core_ : app_core(); }

@@ -3,6 +3,7 @@
 // type D, with no accounts). The boxes keep their text between uses; "Add" writes the entry
 // and closes, "Cancel" and "Close" close without writing.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/db/core.h"
@@ -13,6 +14,8 @@ class QMenuBar;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFDiary : public QDialog {
     Q_OBJECT
@@ -38,6 +41,7 @@ public:
     QPushButton* CancelBtn;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
 };
 

@@ -34,9 +34,12 @@
 #include "forms/common/clicklabel.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/common/run_hook.h"
+#include "forms/common/txn_actions.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/posting/ttemplates.h"
@@ -124,26 +127,42 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    // the actions on the transaction are the ones every window shares
+    Txn = new TxnMenu(TxnWindow::Details, this);
+    Txn->core = [this] { return core(); };
+    Txn->target = [this] {
+        TxnTarget t;
+        t.id = rec_.id;
+        t.type = rec_.type;
+        t.cancelled = rec_.cancelled;
+        t.batchnum = rec_.batchnum;
+        t.narrative = rec_.narrative;
+        t.ref = rec_.ref;
+        t.date = rec_.txndate;
+        t.record = &rec_;
+        return t;
+    };
+    Txn->changed = [this](const TxnChange& c) { txn_changed(c); };
     EditQuick1 = Edit1->addMenu(QStringLiteral("Edit transaction - &Quick"));
     EditQuick1->setObjectName(QStringLiteral("EditQuick1"));
-    Amount1 = named_action(EditQuick1, "Amount1", QStringLiteral("&Amount"));
-    Description1 = named_action(EditQuick1, "Description1", QStringLiteral("&Description"));
-    Reference1 = named_action(EditQuick1, "Reference1", QStringLiteral("&Reference"));
-    EditFull1 = named_action(Edit1, "EditFull1", QStringLiteral("Edit transaction - &Full"));
+    Amount1 = Txn->add(EditQuick1, TxnAction::QuickAmount, "Amount1", QStringLiteral("&Amount"));
+    Description1 = Txn->add(EditQuick1, TxnAction::QuickDescription, "Description1", QStringLiteral("&Description"));
+    Reference1 = Txn->add(EditQuick1, TxnAction::QuickReference, "Reference1", QStringLiteral("&Reference"));
+    EditFull1 = Txn->add(Edit1, TxnAction::EditFull, "EditFull1", QStringLiteral("Edit transaction - &Full"));
     Edit1->addSeparator();
-    AddToBatch1 = named_action(Edit1, "AddToBatch1", QStringLiteral("Add to &batch"));
-    RemoveFromBatch1 = named_action(Edit1, "RemoveFromBatch1", QStringLiteral("Remove from batch"));
+    AddToBatch1 = Txn->add(Edit1, TxnAction::AddToBatch, "AddToBatch1", QStringLiteral("Add to &batch"));
+    RemoveFromBatch1 = Txn->add(Edit1, TxnAction::RemoveFromBatch, "RemoveFromBatch1", QStringLiteral("Remove from batch"));
     Unstraddle1 = named_action(Edit1, "Unstraddle1", QStringLiteral("&Unstraddle"));
     Edit1->addSeparator();
-    CancelTxn1 = named_action(Edit1, "CancelTxn1", cancel_txn_caption(false));
+    CancelTxn1 = Txn->add(Edit1, TxnAction::Cancel, "CancelTxn1", cancel_txn_caption(false));
     Repeat1 = MainMenu1->addMenu(QStringLiteral("Re&peat"));
     Repeat1->setObjectName(QStringLiteral("Repeat1"));
     Monthly1 = named_action(Repeat1, "Monthly1", QStringLiteral("&Monthly"));
     Yearly1 = named_action(Repeat1, "Yearly1", QStringLiteral("&Yearly"));
     Justnextyear1 = named_action(Repeat1, "Justnextyear1", QStringLiteral("&Just next year"));
-    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = Txn->add(MainMenu1, TxnAction::NewFrom, "New1", QStringLiteral("&New"));
     Templates1 = named_action(MainMenu1, "Templates1", QStringLiteral("&Templates"));
-    Delete1 = named_action(MainMenu1, "Delete1", QStringLiteral("&Delete"));
+    Delete1 = Txn->add(MainMenu1, TxnAction::Delete, "Delete1", QStringLiteral("&Delete"));
 
     // the transaction
     auto* g = new QGridLayout;
@@ -232,8 +251,7 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
     top->addWidget(accs);
 
     // the repeater
-    RptBox = new QGroupBox(QStringLiteral("Repeat"), this);
-    RptBox->setObjectName(QStringLiteral("RptBox"));
+    RptBox = named_widget<QGroupBox>(this, "RptBox", QStringLiteral("Repeat"));
     auto* rg = new QGridLayout(RptBox);
     MasterLbl = plain_label(RptBox, "MasterLbl");
     GenLbl = plain_label(RptBox, "GenLbl");
@@ -281,32 +299,22 @@ Tfdptxn::Tfdptxn(QWidget* parent) : QDialog(parent) {
 
     connect(Close1, &QAction::triggered, this, &QDialog::reject);
     connect(Refresh1, &QAction::triggered, this, &Tfdptxn::refresh);
-    connect(Amount1, &QAction::triggered, this, &Tfdptxn::AmountClick);
-    connect(Description1, &QAction::triggered, this, &Tfdptxn::DescriptionClick);
-    connect(Reference1, &QAction::triggered, this, &Tfdptxn::ReferenceClick);
-    connect(EditFull1, &QAction::triggered, this, &Tfdptxn::EditFullClick);
-    connect(AddToBatch1, &QAction::triggered, this, &Tfdptxn::AddToBatchClick);
-    connect(RemoveFromBatch1, &QAction::triggered, this, &Tfdptxn::RemoveFromBatchClick);
     connect(Unstraddle1, &QAction::triggered, this, &Tfdptxn::UnstraddleClick);
-    connect(CancelTxn1, &QAction::triggered, this, &Tfdptxn::CancelTxnClick);
     connect(Monthly1, &QAction::triggered, this, [this] { RepeatClick(QLatin1Char('M')); });
     connect(Yearly1, &QAction::triggered, this, [this] { RepeatClick(QLatin1Char('Y')); });
     connect(Justnextyear1, &QAction::triggered, this, [this] { RepeatClick(QLatin1Char('Y')); });
-    connect(New1, &QAction::triggered, this, &Tfdptxn::NewClick);
     connect(Templates1, &QAction::triggered, this, &Tfdptxn::TemplatesClick);
-    connect(Delete1, &QAction::triggered, this, &Tfdptxn::DeleteClick);
     connect(RptEditBtn, &QPushButton::clicked, this, &Tfdptxn::RptEditBtnClick);
     connect(MoreBtn, &QPushButton::clicked, this, &Tfdptxn::MoreBtnClick);
     connect(DeactivateBtn, &QPushButton::clicked, this, &Tfdptxn::DeactivateBtnClick);
     connect(InstsBtn, &QPushButton::clicked, this, &Tfdptxn::InstsBtnClick);
-    connect(ViewBatchBtn, &QPushButton::clicked, this, &Tfdptxn::ViewBatchBtnClick);
-    connect(JournalBtn, &QPushButton::clicked, this, &Tfdptxn::JournalBtnClick);
+    connect(ViewBatchBtn, &QPushButton::clicked, this, [this] { Txn->run(TxnAction::ViewBatch); });
+    connect(JournalBtn, &QPushButton::clicked, this, [this] { Txn->run(TxnAction::Journal); });
     connect(InpDateBtn, &QPushButton::clicked, this, &Tfdptxn::InpDateBtnClick);
     connect(ChanVal, &ClickLabel::clicked, this, &Tfdptxn::ChanValClick);
 
     resize(560, 600);
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (!Fdptxn) {
         Fdptxn = this;
         main_hooks().show_txn_details = [](int id) {
@@ -328,8 +336,6 @@ Tfdptxn::~Tfdptxn() {
         if (Core* c = core()) c->show_txn_details = nullptr;
         Fdptxn = nullptr;
     }
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
 }
 
 Core* Tfdptxn::core() const { return core_ ? core_ : app_core(); }
@@ -471,10 +477,8 @@ void Tfdptxn::fill() {
     StampLbl->setText(stamp);
     InpDateBtn->setVisible(!is_null_date(t.createts.date));
 
-    AddToBatch1->setEnabled(t.batchnum == 0);
-    RemoveFromBatch1->setEnabled(t.batchnum != 0);
+    Txn->update();
     Unstraddle1->setEnabled(!is_null_date(t.date2) && t.date2 != t.txndate);
-    CancelTxn1->setText(cancel_txn_caption(t.cancelled));
 
     if (!isVisible()) show_near_pointer(this);
     raise();
@@ -505,38 +509,21 @@ void Tfdptxn::done(bool changed) {
     refresh();
 }
 
-// ---- Edit menu
+// ---- the actions on the transaction
 
-void Tfdptxn::AmountClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(edit_txn_amt(*c, rec_.id));
-}
-
-void Tfdptxn::DescriptionClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(edit_txn_text(*c, rec_.id, rec_.narrative, QLatin1Char('D')));
-}
-
-void Tfdptxn::ReferenceClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(edit_txn_text(*c, rec_.id, rec_.ref, QLatin1Char('R')));
-}
-
-void Tfdptxn::EditFullClick() {
-    if (rec_.id == 0) return;
-    const MainHooks& h = main_hooks();
-    if (!h.edit_txn) {
-        not_supported(QStringLiteral("Edit transaction - Full"));
+void Tfdptxn::txn_changed(const TxnChange& c) {
+    switch (c.action) {
+    case TxnAction::EditFull:
+        // the form committed what it saved
+        if (c.saved) show_txn_details(c.txnid);
         return;
+    case TxnAction::NewFrom: show_txn_details(c.txnid); return;
+    case TxnAction::Delete: close(); return;
+    default: refresh(); return;
     }
-    const int id = rec_.id;
-    if (h.edit_txn(id)) show_txn_details(id);
 }
 
-void Tfdptxn::AddToBatchClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(add_to_batch(*c, rec_.id));
-}
-
-void Tfdptxn::RemoveFromBatchClick() {
-    if (Core* c = core(); c && rec_.id != 0) done(remove_from_batch(*c, rec_.id));
-}
+// ---- Edit menu
 
 void Tfdptxn::UnstraddleClick() {
     Core* c = core();
@@ -545,13 +532,6 @@ void Tfdptxn::UnstraddleClick() {
     if (!rec_.cancelled) q += QStringLiteral("\r") + QStringLiteral("(the txn will be split into two, one for each date)");
     if (!ask_yes(q)) return;
     done(unstraddle_txn(*c, rec_.id));
-}
-
-void Tfdptxn::CancelTxnClick() {
-    Core* c = core();
-    if (!c || rec_.id == 0) return;
-    if (!ask_ok(cancel_txn_caption(rec_.cancelled))) return;
-    done(cancel_txn(*c, rec_.id, !rec_.cancelled));
 }
 
 void Tfdptxn::RepeatClick(QChar freq) {
@@ -575,43 +555,8 @@ void Tfdptxn::RepeatClick(QChar freq) {
 
 // ---- main menu
 
-void Tfdptxn::NewClick() {
-    Core* c = core();
-    if (!c) return;
-    MainHooks& h = main_hooks();
-    int new_id = 0;
-    bool saved = false;
-    if (rec_.id != 0) {
-        if (!h.copy_txn) {
-            not_supported(QStringLiteral("New"));
-            return;
-        }
-        saved = h.copy_txn(rec_.id, new_id);
-    } else {
-        if (!h.enter_new_txn) {
-            not_supported(QStringLiteral("New"));
-            return;
-        }
-        TTxn copy = rec_;
-        saved = h.enter_new_txn(copy, new_id);
-    }
-    if (!saved) return;
-    commit_work(*c);
-    h.last_txn_id = new_id;
-    show_txn_details(new_id);
-}
-
 void Tfdptxn::TemplatesClick() {
     if (Core* c = core()) show_templates_for(*c, rec_.id);
-}
-
-void Tfdptxn::DeleteClick() {
-    Core* c = core();
-    if (!c) return;
-    const bool deleted = rec_.kind == TxnKind::Master ? delete_rptr(*c, rec_.masterid) : safe_del_txnid(*c, rec_.id);
-    if (!deleted) return;
-    commit_work(*c);
-    close();
 }
 
 // ---- the repeat box
@@ -651,14 +596,6 @@ void Tfdptxn::DeactivateBtnClick() {
 
 void Tfdptxn::InstsBtnClick() {
     if (Core* c = core(); c && rec_.masterid > 0) search_master_insts(*c, rec_.masterid, rec_.id);
-}
-
-void Tfdptxn::ViewBatchBtnClick() {
-    if (rec_.batchnum > 0) call_hook(main_hooks().view_batch, QStringLiteral("View batch"), rec_.batchnum);
-}
-
-void Tfdptxn::JournalBtnClick() {
-    call_hook(main_hooks().journal_at, QStringLiteral("Journal"), rec_.txndate, rec_.id);
 }
 
 void Tfdptxn::InpDateBtnClick() {

@@ -6,10 +6,12 @@
 // new from it, templates, delete, the lists it belongs to). Not modal; one window that shows
 // one record until another replaces it.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/db/core.h"
 #include "core/store/records.h"
+#include "forms/common/txn_actions.h"
 
 class QAction;
 class QGroupBox;
@@ -19,6 +21,8 @@ class QMenuBar;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class ClickLabel;
 
@@ -45,30 +49,20 @@ public:
     static QString direction(QChar type, int slot);
 
     // Actions (menus and buttons).
-    void AmountClick();
-    void DescriptionClick();
-    void ReferenceClick();
-    void EditFullClick();
-    void AddToBatchClick();
-    void RemoveFromBatchClick();
     void UnstraddleClick();
-    void CancelTxnClick();
     void RepeatClick(QChar freq);
-    void NewClick();
     void TemplatesClick();
-    void DeleteClick();
     void RptEditBtnClick();
     void MoreBtnClick();
     void DeactivateBtnClick();
     void InstsBtnClick();
-    void ViewBatchBtnClick();
-    void JournalBtnClick();
     void InpDateBtnClick();
     void PstgsBtnClick(int slot);
     void AccNameClick(int slot);
     void ChanValClick();
 
     QMenuBar* MainMenu1;
+    TxnMenu* Txn;  // the actions on the transaction shown
     QAction* Close1;
     QAction* Refresh1;
     QMenu* Edit1;
@@ -127,8 +121,10 @@ public:
     QLabel* StatusPanel;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void fill();
     void check_postings();
+    void txn_changed(const TxnChange& c);
     // After an action that changed data: commit and show the record again.
     void done(bool changed);
 

@@ -5,61 +5,40 @@
 // transaction. The popup uses a template (a new transaction patterned on it), shows its
 // transaction, renames or deletes it.
 
-#include <QDialog>
-
-#include "core/db/core.h"
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QTableView;
+#include "forms/common/list_window.h"
 
 namespace mintor::forms {
 
-class RowsModel;
-
-class TFttemplates : public QDialog {
+class TFttemplates : public ListWindow {
     Q_OBJECT
 public:
     explicit TFttemplates(QWidget* parent = nullptr);
     ~TFttemplates() override;
 
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const;
-
     // Shows the list; a candidate id > 0 enables "New" for that transaction.
     void show_for(int candidate);
     int candidate() const { return candidate_; }
-    // Reopens the list, standing on the template of that transaction when it is there.
-    void reload(int at_txnid = 0);
     // The txnid of the current row, 0 when none.
-    int current_txnid() const;
+    int current_txnid() const { return current_id(); }
 
     void New1Click();
     void UseTemplate1Click();
     void ViewDetails1Click();
     void Rename1Click();
     void Delete1Click();
-    void open_popup(const QPoint& pos, bool from_keyboard);
+    void updateActions() override;
 
-    QMenuBar* MainMenu1;
-    QAction* Close1;
-    QAction* Refresh1;
     QAction* New1;
-    QTableView* DBGrid1;
-    RowsModel* Query1;
-    QMenu* PopupMenu1;
     QAction* UseTemplate1;
     QAction* ViewDetails1;
     QAction* Rename1;
     QAction* Delete1;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool load_rows(Core& core, RowsData& rows) override;
     void done(int r) override;
 
 private:
-    Core* core_ = nullptr;
     int candidate_ = 0;
 };
 

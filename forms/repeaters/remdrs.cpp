@@ -2,19 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
+#include <QAction>
 #include <QMenu>
-#include <QMenuBar>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include "core/db/connection.h"
 #include "core/db/transactions.h"
-#include "forms/common/grid_popup.h"
-#include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
-#include "forms/common/placement.h"
-#include "forms/common/rows_model.h"
 #include "forms/common/run_hook.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
@@ -30,58 +23,38 @@ namespace {
 constexpr int kTextShown = 80;
 }
 
-TFRemdrs::TFRemdrs(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FRemdrs"));
-    setWindowTitle(QStringLiteral("Reminders"));
+TFRemdrs::TFRemdrs(QWidget* parent)
+    : ListWindow("FRemdrs", QStringLiteral("Reminders"),
+                 {{QStringLiteral("Start"), true},
+                  {QStringLiteral("Deadline"), true},
+                  {QStringLiteral("Counterparty")},
+                  {QStringLiteral("Category")},
+                  {QStringLiteral("Text")}},
+                 QSize(760, 300), parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-
-    auto* top = new QVBoxLayout(this);
-    MainMenu1 = main_menu_bar(this, top);
-    Close1 = named_action(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = named_action(MainMenu1, "Refresh1", QStringLiteral("&Refresh"));
-    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
-    Filter1 = MainMenu1->addMenu(QStringLiteral("FILTER"));
-    Filter1->setObjectName(QStringLiteral("Filter1"));
+    fit_columns_on_reload(true);
+    Filter1 = menu_menu("Filter1", QStringLiteral("FILTER"));
     ViewCurrent1 = named_action(Filter1, "ViewCurrent1", QStringLiteral("View current"));
     ViewAll1 = named_action(Filter1, "ViewAll1", QStringLiteral("View all"));
     one_ticked_of(this, {ViewCurrent1, ViewAll1}, ViewCurrent1);
-    New1 = named_action(MainMenu1, "New1", QStringLiteral("&New"));
+    New1 = menu_item("New1", QStringLiteral("&New"));
     New1->setShortcut(QKeySequence(Qt::Key_Insert));
 
-    Query1 = new RowsModel({{QStringLiteral("Start"), true},
-                            {QStringLiteral("Deadline"), true},
-                            {QStringLiteral("Counterparty")},
-                            {QStringLiteral("Category")},
-                            {QStringLiteral("Text")}},
-                           this);
-    Query1->setObjectName(QStringLiteral("Query1"));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    set_up_rows_grid(DBGrid1, Query1);
-    DBGrid1->installEventFilter(this);
-    DBGrid1->viewport()->installEventFilter(this);
-    top->addWidget(DBGrid1, 1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    ViewTxn1 = named_action(PopupMenu1, "ViewTxn1", QStringLiteral("View transaction"));
-    Redate1 = named_action(PopupMenu1, "Redate1", QStringLiteral("Re-date reminder"));
+    ViewTxn1 = popup_item("ViewTxn1", QStringLiteral("View transaction"));
+    Redate1 = popup_item("Redate1", QStringLiteral("Re-date reminder"));
     PopupMenu1->addSeparator();
-    Delete1 = named_action(PopupMenu1, "Delete1", QStringLiteral("Delete reminder"));
+    Delete1 = popup_item("Delete1", QStringLiteral("Delete reminder"));
+    // the double click and Enter ask even for a free reminder (the details say it is not found)
+    set_choose([this] { ViewTxn1Click(); });
+    set_delete_action(Delete1);
 
-    connect(Close1, &QAction::triggered, this, &TFRemdrs::reject);
-    connect(Refresh1, &QAction::triggered, this, [this] { refresh_remdr_list(current_id()); });
     connect(ViewCurrent1, &QAction::triggered, this, &TFRemdrs::ViewCurrent1Click);
     connect(ViewAll1, &QAction::triggered, this, &TFRemdrs::ViewAll1Click);
     connect(New1, &QAction::triggered, this, &TFRemdrs::New1Click);
     connect(ViewTxn1, &QAction::triggered, this, &TFRemdrs::ViewTxn1Click);
     connect(Redate1, &QAction::triggered, this, &TFRemdrs::Redate1Click);
     connect(Delete1, &QAction::triggered, this, &TFRemdrs::Delete1Click);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TFRemdrs::ViewTxn1Click);
 
-    resize(760, 300);
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
     if (FRemdrs) return;
     FRemdrs = this;
     MainHooks& h = main_hooks();
@@ -95,8 +68,6 @@ TFRemdrs::TFRemdrs(QWidget* parent) : QDialog(parent) {
 }
 
 TFRemdrs::~TFRemdrs() {
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
     if (FRemdrs == this) {
         FRemdrs = nullptr;
         MainHooks& h = main_hooks();
@@ -106,46 +77,18 @@ TFRemdrs::~TFRemdrs() {
     }
 }
 
-Core* TFRemdrs::core() const { return core_ ? core_ : app_core(); }
-
-int TFRemdrs::current_id() const {
-    const RemdrRow* r = current_row();
-    return r ? r->id : 0;
+const RemdrRow* TFRemdrs::current_row_data() const {
+    const int row = current_row();
+    return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr;
 }
 
-const RemdrRow* TFRemdrs::current_row() const {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid() || i.row() >= int(rows_.size())) return nullptr;
-    return &rows_[size_t(i.row())];
-}
-
-void TFRemdrs::show_remdr_list() {
-    show_near_pointer(this);
-    raise();
-    activateWindow();
-}
-
-void TFRemdrs::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    refresh_remdr_list(current_id());
-    DBGrid1->setFocus();
-}
-
-void TFRemdrs::refresh_remdr_list(int position) {
-    Core* c = core();
-    if (!c || !database_open(*c)) return;
-    rows_ = remdr_rows(*c, ViewCurrent1->isChecked(), qwel::today());
-    std::vector<QStringList> rows;
-    std::vector<QVariant> keys;
-    for (const RemdrRow& r : rows_) {
-        rows.push_back({qwel::format_date_int(r.rmdate), qwel::format_date_int(r.tgdate), r.cpty, r.ctgy,
+bool TFRemdrs::load_rows(Core& c, RowsData& rows) {
+    if (!database_open(c)) return false;
+    rows_ = remdr_rows(c, ViewCurrent1->isChecked(), qwel::today());
+    for (const RemdrRow& r : rows_)
+        rows.add(r.id, {qwel::format_date_int(r.rmdate), qwel::format_date_int(r.tgdate), r.cpty, r.ctgy,
                         r.text.trimmed().left(kTextShown)});
-        keys.emplace_back(r.id);
-    }
-    Query1->set_rows(std::move(rows), std::move(keys));
-    fit_grid_columns(DBGrid1);
-    const int row = position > 0 ? Query1->row_of(position) : -1;
-    go_to_grid_row(DBGrid1, row >= 0 ? row : 0);
+    return true;
 }
 
 void TFRemdrs::check_reminders_at_start() {
@@ -166,13 +109,13 @@ void TFRemdrs::check_reminders_at_start() {
 void TFRemdrs::ViewCurrent1Click() {
     ViewCurrent1->setChecked(true);
     Filter1->setTitle(QStringLiteral("FILTER"));
-    refresh_remdr_list(current_id());
+    refresh();
 }
 
 void TFRemdrs::ViewAll1Click() {
     ViewAll1->setChecked(true);
     Filter1->setTitle(QStringLiteral("Filter"));
-    refresh_remdr_list(current_id());
+    refresh();
 }
 
 void TFRemdrs::New1Click() {
@@ -181,18 +124,18 @@ void TFRemdrs::New1Click() {
     const int id = new_reminder(*c);  // stored and committed by the dialog
     if (id < 1) return;
     commit_work(*c);
-    refresh_remdr_list(id);
+    reload(id);
 }
 
 void TFRemdrs::ViewTxn1Click() {
-    const RemdrRow* r = current_row();
+    const RemdrRow* r = current_row_data();
     if (!r) return;
     call_hook(main_hooks().show_txn_details, QStringLiteral("View transaction"), r->txnid);
 }
 
 void TFRemdrs::Redate1Click() {
     Core* c = core();
-    const RemdrRow* r = current_row();
+    const RemdrRow* r = current_row_data();
     if (!c || !r) return;
     const int id = r->id;
     qwel::Date d = qwel::int_to_date(r->rmdate);
@@ -200,24 +143,24 @@ void TFRemdrs::Redate1Click() {
     if (!qwel::ask_date(QStringLiteral("Re-date reminder"), d)) return;
     if (!redate_reminder(*c, id, d)) return;
     commit_work(*c);
-    refresh_remdr_list(id);
+    reload(id);
 }
 
 void TFRemdrs::Delete1Click() {
     Core* c = core();
-    const RemdrRow* r = current_row();
+    const RemdrRow* r = current_row_data();
     if (!c || !r) return;
     const int id = r->id;
     if (!qwel::ask_ok(QStringLiteral("Delete reminder"))) return;
     if (!delete_reminder(*c, id)) return;
     commit_work(*c);
-    refresh_remdr_list();
+    refresh();
     outstanding_ = false;
     c->settings.ignored_remdrs = 0;
 }
 
-void TFRemdrs::PopupMenu1Popup() {
-    const RemdrRow* r = current_row();
+void TFRemdrs::updateActions() {
+    const RemdrRow* r = current_row_data();
     ViewTxn1->setEnabled(r && r->txnid > 0);
     Redate1->setEnabled(r != nullptr);
     Delete1->setEnabled(r != nullptr);
@@ -226,7 +169,7 @@ void TFRemdrs::PopupMenu1Popup() {
 void TFRemdrs::reject() {
     Core* c = core();
     if (c && !reminder_list_may_close(*c, outstanding_)) return;
-    QDialog::reject();
+    ListWindow::reject();
 }
 
 void TFRemdrs::closeEvent(QCloseEvent* e) {
@@ -237,24 +180,7 @@ void TFRemdrs::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    QDialog::closeEvent(e);
-}
-
-void TFRemdrs::open_popup(const QPoint& pos, bool from_keyboard) {
-    stand_on_clicked_row(DBGrid1, pos, from_keyboard);
-    PopupMenu1Popup();
-    popup_on_view(DBGrid1, PopupMenu1, pos, from_keyboard);
-}
-
-bool TFRemdrs::eventFilter(QObject* o, QEvent* e) {
-    QPoint pos;
-    bool from_keyboard = false;
-    if (view_context_menu(DBGrid1, o, e, pos, from_keyboard)) {
-        open_popup(pos, from_keyboard);
-        return true;
-    }
-    if (grid_key(DBGrid1, o, e, [this] { ViewTxn1Click(); }, [this] { Delete1Click(); })) return true;
-    return QDialog::eventFilter(o, e);
+    ListWindow::closeEvent(e);
 }
 
 TFRemdrs* remdr_list(Core& core) {

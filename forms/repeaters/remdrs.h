@@ -6,38 +6,23 @@
 // due; closing it again and again while they are left alone is refused once in a while (see
 // reminder_list_may_close). Escape and "Close" close it; its position and size are kept.
 
-#include <QDialog>
 #include <vector>
 
-#include "core/db/core.h"
 #include "core/repeaters/reminders.h"
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QTableView;
+#include "forms/common/list_window.h"
 
 namespace mintor::forms {
 
-class RowsModel;
-
-class TFRemdrs : public QDialog {
+class TFRemdrs : public ListWindow {
     Q_OBJECT
 public:
     explicit TFRemdrs(QWidget* parent = nullptr);
     ~TFRemdrs() override;
 
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const;
-
-    void show_remdr_list();
-    // Rebuilds the rows for the chosen filter (today for "View current") and goes to the
-    // reminder with id position (the first row when it is not listed).
-    void refresh_remdr_list(int position = 0);
+    void show_remdr_list() { show_list(); }
     void check_reminders_at_start();
 
-    int current_id() const;
-    const RemdrRow* current_row() const;
+    const RemdrRow* current_row_data() const;
     int row_count() const { return int(rows_.size()); }
     // Whether the start-up check found reminders due (cleared by deleting one).
     bool outstanding() const { return outstanding_; }
@@ -48,19 +33,12 @@ public:
     void ViewTxn1Click();
     void Redate1Click();
     void Delete1Click();
-    void PopupMenu1Popup();
-    void open_popup(const QPoint& pos, bool from_keyboard);
+    void updateActions() override;
 
-    QMenuBar* MainMenu1;
-    QAction* Close1;
-    QAction* Refresh1;
     QMenu* Filter1;
     QAction* ViewCurrent1;
     QAction* ViewAll1;
     QAction* New1;
-    QTableView* DBGrid1;
-    RowsModel* Query1;
-    QMenu* PopupMenu1;
     QAction* ViewTxn1;
     QAction* Redate1;
     QAction* Delete1;
@@ -69,12 +47,11 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    // The rows for the chosen filter (today for "View current").
+    bool load_rows(Core& core, RowsData& rows) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    Core* core_ = nullptr;
     std::vector<RemdrRow> rows_;
     bool outstanding_ = false;
 };

@@ -1,5 +1,6 @@
 #include "forms/repeaters/rmdets.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,8 +13,10 @@
 
 #include "core/db/transactions.h"
 #include "core/repeaters/reminders.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/byte_limit.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "qwellib/amounts.h"
@@ -30,8 +33,7 @@ TFRmDets::TFRmDets(QWidget* parent) : QDialog(parent) {
 
     auto* top = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    TgDateBx = new QLineEdit(this);
-    TgDateBx->setObjectName(QStringLiteral("TgDateBx"));
+    TgDateBx = named_widget<QLineEdit>(this, "TgDateBx");
     TgDateBx->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     TgDateBx->setToolTip(QStringLiteral("Click (or F4) for the calendar"));
     TgDateBx->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
@@ -39,14 +41,11 @@ TFRmDets::TFRmDets(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Target date"), TgDateBx);
 
     auto* when = new QHBoxLayout;
-    OnDateRB = new QRadioButton(QStringLiteral("on date"), this);
-    OnDateRB->setObjectName(QStringLiteral("OnDateRB"));
-    DaysBx = new QLineEdit(QStringLiteral("31"), this);
-    DaysBx->setObjectName(QStringLiteral("DaysBx"));
+    OnDateRB = named_widget<QRadioButton>(this, "OnDateRB", QStringLiteral("on date"));
+    DaysBx = named_widget<QLineEdit>(this, "DaysBx", QStringLiteral("31"));
     DaysBx->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     DaysBx->setAlignment(Qt::AlignRight);
-    DaysRB = new QRadioButton(QStringLiteral("days before"), this);
-    DaysRB->setObjectName(QStringLiteral("DaysRB"));
+    DaysRB = named_widget<QRadioButton>(this, "DaysRB", QStringLiteral("days before"));
     DaysRB->setChecked(true);
     when->addWidget(OnDateRB);
     when->addSpacing(16);
@@ -55,31 +54,20 @@ TFRmDets::TFRmDets(QWidget* parent) : QDialog(parent) {
     when->addStretch();
     form->addRow(QStringLiteral("Remind"), when);
 
-    TextBx = new QLineEdit(this);
-    TextBx->setObjectName(QStringLiteral("TextBx"));
+    TextBx = named_widget<QLineEdit>(this, "TextBx");
     TextBx->setMinimumWidth(320);
     limit_bytes(TextBx, kReminderTextBytes);
     form->addRow(QStringLiteral("Reminder text"), TextBx);
     top->addLayout(form);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    OKBtn->setDefault(false);
     OKBtn->setAutoDefault(false);
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    top->addWidget(buttons.box);
 
-    setTabOrder(TgDateBx, OnDateRB);
-    setTabOrder(OnDateRB, DaysRB);
-    setTabOrder(DaysRB, DaysBx);
-    setTabOrder(DaysBx, TextBx);
-    setTabOrder(TextBx, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    tab_chain({TgDateBx, OnDateRB, DaysRB, DaysBx, TextBx, OKBtn, CancelBtn});
 
     connect(OKBtn, &QPushButton::clicked, this, &TFRmDets::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "forms/reports/anlsys.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/placement.h"
@@ -26,29 +30,21 @@ TFanlsys::TFanlsys(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fanlsys"));
     setWindowTitle(QStringLiteral("Internal accounts - Movement analysis"));
 
-    Label1 = new QLabel(QStringLiteral("Earliest on database "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = named_widget<QLabel>(this, "Label1", QStringLiteral("Earliest on database "));
+    Edit1 = named_widget<QLineEdit>(this, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setFocusPolicy(Qt::NoFocus);
-    Label2 = new QLabel(QStringLiteral("Analysis end-date "), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label2 = named_widget<QLabel>(this, "Label2", QStringLiteral("Analysis end-date "));
+    Edit2 = named_widget<QLineEdit>(this, "Edit2");
     Label2->setBuddy(Edit2);
     for (QLineEdit* e : {Edit1, Edit2}) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
-    PickDateBtn = new QPushButton(QStringLiteral("..."), this);
-    PickDateBtn->setObjectName(QStringLiteral("PickDateBtn"));
+    PickDateBtn = named_widget<QPushButton>(this, "PickDateBtn", QStringLiteral("..."));
     PickDateBtn->setToolTip(QStringLiteral("Calendar"));
     PickDateBtn->setAutoDefault(false);
     PickDateBtn->setMaximumWidth(PickDateBtn->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
@@ -56,17 +52,11 @@ TFanlsys::TFanlsys(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->addWidget(PickDateBtn, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addSpacing(6);
-    top->addLayout(buttons);
-    setTabOrder(Edit2, PickDateBtn);
-    setTabOrder(PickDateBtn, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    top->addWidget(buttons.box);
+    tab_chain({Edit2, PickDateBtn, OKBtn, CancelBtn});
 
     connect(OKBtn, &QPushButton::clicked, this, &TFanlsys::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -75,13 +65,10 @@ TFanlsys::TFanlsys(QWidget* parent) : QDialog(parent) {
     main_hooks().analysis = [] {
         if (Fanlsys) show_near_pointer(Fanlsys);
     };
-    restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
 }
 
 TFanlsys::~TFanlsys() {
-    save_form_geometry(this);
-    unregister_closable_form(this);
     main_hooks().analysis = nullptr;
     if (Fanlsys == this) Fanlsys = nullptr;
 }

@@ -3,6 +3,7 @@
 // Movement analysis"). It shows the ledger's earliest date and takes the analysis end date
 // (the period's To at first); OK opens the analysis window on it in the base currency.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/db/core.h"
@@ -12,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFanlsys : public QDialog {
     Q_OBJECT
@@ -37,6 +40,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core_ = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "core/db/ledger_events.h"
 #include "forms/reports/monthly.h"
 
 #include <QApplication>
@@ -22,12 +23,14 @@
 #include "core/db/sql.h"
 #include "core/reports/export.h"
 #include "core/store/acctypes.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/run_hook.h"
 #include "forms/balances/pstgs.h"
 #include "forms/common/frozen_grid.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/analysis_charts.h"
@@ -79,14 +82,12 @@ TFMonthly::TFMonthly(QWidget* parent) : QMainWindow(parent) {
     build_menus();
     build_popup();
     resize(1200, 760);
-    restore_form_geometry(this);
+    // its figures are those of its own build ("Rebuild"), not followed change by change
+    life_ = std::make_unique<WindowLife>(this);
     if (Core* c = app_core()) attach_core(c);
-    register_closable_form(this);
 }
 
 TFMonthly::~TFMonthly() {
-    save_form_geometry(this);
-    unregister_closable_form(this);
     if (FMonthly == this) FMonthly = nullptr;
 }
 
@@ -95,12 +96,7 @@ void TFMonthly::attach_core(Core* c) {
     view_ = c ? std::make_unique<AnalysisView>(*c) : nullptr;
     if (!c) return;
     // the ledger's close forgets what was shown of it
-    QPointer<TFMonthly> self(this);
-    auto before = c->on_database_closed;
-    c->on_database_closed = [self, before] {
-        if (before) before();
-        if (self) self->forget();
-    };
+    connect(&c->events(), &LedgerEvents::ledger_closed, this, &TFMonthly::forget, Qt::UniqueConnection);
 }
 
 Core* TFMonthly::core() const { return core_; }
@@ -129,37 +125,28 @@ void TFMonthly::build_widgets() {
 
     // the mode, the month steps, the group shown, the build's progress
     auto* bar = new QHBoxLayout;
-    MthlyRdio = new QRadioButton(QStringLiteral("Month-on-Month"), central);
-    MthlyRdio->setObjectName(QStringLiteral("MthlyRdio"));
+    MthlyRdio = named_widget<QRadioButton>(central, "MthlyRdio", QStringLiteral("Month-on-Month"));
     MthlyRdio->setChecked(true);
-    RollingRdio = new QRadioButton(QStringLiteral("Year-on-Month"), central);
-    RollingRdio->setObjectName(QStringLiteral("RollingRdio"));
+    RollingRdio = named_widget<QRadioButton>(central, "RollingRdio", QStringLiteral("Year-on-Month"));
     RollingRdio->setToolTip(QStringLiteral("Rolling yearly figures"));
-    yrlyrdio = new QRadioButton(QStringLiteral("Year-on-Year"), central);
-    yrlyrdio->setObjectName(QStringLiteral("yrlyrdio"));
-    PrevBtn = new QPushButton(QStringLiteral(" < "), central);
-    PrevBtn->setObjectName(QStringLiteral("PrevBtn"));
+    yrlyrdio = named_widget<QRadioButton>(central, "yrlyrdio", QStringLiteral("Year-on-Year"));
+    PrevBtn = named_widget<QPushButton>(central, "PrevBtn", QStringLiteral(" < "));
     PrevBtn->setToolTip(QStringLiteral("Previous month"));
-    NextBtn = new QPushButton(QStringLiteral(" > "), central);
-    NextBtn->setObjectName(QStringLiteral("NextBtn"));
+    NextBtn = named_widget<QPushButton>(central, "NextBtn", QStringLiteral(" > "));
     NextBtn->setToolTip(QStringLiteral("Next month"));
     for (QPushButton* b : {PrevBtn, NextBtn}) {
         b->setAutoDefault(false);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(" < ")) + 28);
     }
-    Label4 = new QLabel(central);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = named_widget<QLabel>(central, "Label4");
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-    Panel4 = new QFrame(central);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4 = named_widget<QFrame>(central, "Panel4");
     Panel4->setFrameShape(QFrame::NoFrame);
     Panel4->setAutoFillBackground(true);
-    Label1 = new QLabel(Panel4);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(Panel4);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = named_widget<QLabel>(Panel4, "Label1");
+    Label2 = named_widget<QLabel>(Panel4, "Label2");
     Label2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* progress = new QHBoxLayout(Panel4);
     progress->setContentsMargins(8, 2, 8, 2);
@@ -193,8 +180,7 @@ void TFMonthly::build_widgets() {
     StringGrid1->viewport()->installEventFilter(filter);
     StringGrid1->fixed_view()->viewport()->installEventFilter(filter);
 
-    ChartPanel = new QWidget(central);
-    ChartPanel->setObjectName(QStringLiteral("ChartPanel"));
+    ChartPanel = named_widget<QWidget>(central, "ChartPanel");
     RowChart = new AnalysisRowChartView(ChartPanel);
     RowChart->setObjectName(QStringLiteral("RowChart"));
     LevelChart = new AnalysisStackChartView(ChartPanel);
@@ -206,8 +192,7 @@ void TFMonthly::build_widgets() {
     charts->addWidget(LevelChart, 1);
     ChartPanel->setMinimumHeight(240);
 
-    Splitter1 = new QSplitter(Qt::Vertical, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = named_widget<QSplitter>(central, "Splitter1", Qt::Vertical);
     Splitter1->addWidget(StringGrid1);
     Splitter1->addWidget(ChartPanel);
     Splitter1->setStretchFactor(0, 1);
@@ -215,8 +200,7 @@ void TFMonthly::build_widgets() {
     Splitter1->setChildrenCollapsible(false);
     top->addWidget(Splitter1, 1);
 
-    Label3 = new QLabel(central);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = named_widget<QLabel>(central, "Label3");
     top->addWidget(Label3);
 
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { user_sized_ = true; });
@@ -325,8 +309,7 @@ void TFMonthly::build_menus() {
 }
 
 void TFMonthly::build_popup() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = named_widget<QMenu>(this, "PopupMenu1");
     DrillDown1 = named_action(PopupMenu1, "DrillDown1", QStringLiteral("&Drill-down group"));
     ExpandGroup1 = named_action(PopupMenu1, "ExpandGroup1", QStringLiteral("&Expand group"));
     CollapseGroup1 = named_action(PopupMenu1, "CollapseGroup1", QStringLiteral("&Collapse group"));

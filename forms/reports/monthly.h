@@ -25,6 +25,8 @@ class QSplitter;
 
 namespace mintor::forms {
 
+class WindowLife;
+
 class AnalysisRowChartView;
 class AnalysisStackChartView;
 class FrozenColumnGrid;
@@ -138,6 +140,7 @@ private:
     void forget();
 
     Core* core_ = nullptr;
+    std::unique_ptr<WindowLife> life_;
     std::unique_ptr<AnalysisView> view_;
     AnalysisGrid shown_;
     QList<int> row_ids_;

@@ -1,5 +1,6 @@
 #include "forms/reports/search.h"
 
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -12,7 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/searchr.h"
@@ -31,10 +35,8 @@ TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto* box_row = new QHBoxLayout;
-    TextLbl = new QLabel(QStringLiteral("Search for"), this);
-    TextLbl->setObjectName(QStringLiteral("TextLbl"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    TextLbl = named_widget<QLabel>(this, "TextLbl", QStringLiteral("Search for"));
+    Edit1 = named_widget<QLineEdit>(this, "Edit1");
     Edit1->setMinimumWidth(240);
     Edit1->installEventFilter(this);
     TextLbl->setBuddy(Edit1);
@@ -66,40 +68,26 @@ TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
     AmountRB->setChecked(true);
     top->addWidget(group);
 
-    RegenCB = new QCheckBox(QStringLiteral("Re&generate missing instances"), this);
-    RegenCB->setObjectName(QStringLiteral("RegenCB"));
+    RegenCB = named_widget<QCheckBox>(this, "RegenCB", QStringLiteral("Re&generate missing instances"));
     RegenCB->setChecked(true);
     top->addWidget(RegenCB);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const DialogButtons buttons = ok_cancel_buttons(this);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    top->addWidget(buttons.box);
     connect(OKBtn, &QPushButton::clicked, this, &TFSearch::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // Tab: the box, the choices, the tick, the buttons
-    setTabOrder(Edit1, AmountRB);
-    setTabOrder(AmountRB, RegenCB);
-    setTabOrder(RegenCB, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    tab_chain({Edit1, AmountRB, RegenCB, OKBtn, CancelBtn});
     fit_box_state();
 
-    if (forms_ini_open()) restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (!FSearch) FSearch = this;
 }
 
 TFSearch::~TFSearch() {
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
     if (FSearch == this) FSearch = nullptr;
 }
 

@@ -3,6 +3,7 @@
 // for, the text box takes the amount, id, text or date; OK runs the search into the results
 // window (searchr.h), which closes this dialog once it lists something.
 
+#include <memory>
 #include <QDialog>
 
 #include "core/reports/txn_search.h"
@@ -14,6 +15,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFSearch : public QDialog {
     Q_OBJECT
@@ -58,6 +61,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void pick_date_into_box(const QString& caption);
     void fit_box_state();
     Core* core_ = nullptr;

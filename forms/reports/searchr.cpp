@@ -17,11 +17,11 @@
 #include "core/reports/journal.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/named_action.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/search.h"
-#include "forms/reports/search_model.h"
 #include "forms/tools/export_menu.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
@@ -42,73 +42,47 @@ QAction* item(QWidget* menu, const char* name, const QString& text, const QKeySe
     return a;
 }
 
-QMenu* add_menu(QMenuBar* bar, const char* name, const QString& text) {
-    QMenu* m = bar->addMenu(text);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
-QMenu* add_menu(QMenu* parent, const char* name, const QString& text) {
-    QMenu* m = parent->addMenu(text);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
 // The rows the Scroll items move by.
 constexpr int kScrollRows = 9;
 
 }  // namespace
 
-TFSearchR::TFSearchR(QWidget* parent) : QDialog(parent), model_(new SearchModel(this)) {
-    setObjectName(QStringLiteral("FSearchR"));
-    setWindowTitle(QStringLiteral("Transaction search results"));
+namespace {
+
+std::vector<RowsColumn> search_columns() {
+    std::vector<RowsColumn> cols;
+    for (int c = 0; c < kSearchColCount; ++c) {
+        const auto col = SearchCol(c);
+        RowsColumn rc{search_col_title(col), search_col_is_number(col)};
+        // names and descriptions may be cut short by their column
+        rc.text_tip = col == SearchCol::Account1 || col == SearchCol::Account2 || col == SearchCol::Account4 ||
+                      col == SearchCol::Description;
+        cols.push_back(rc);
+    }
+    return cols;
+}
+
+}  // namespace
+
+TFSearchR::TFSearchR(QWidget* parent)
+    : ListWindow("FSearchR", QStringLiteral("Transaction search results"), search_columns(), QSize(1000, 520), parent) {
     setModal(false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(4, 4, 4, 4);
-    MainMenu1 = main_menu_bar(this, top);
+    top_layout()->setContentsMargins(4, 4, 4, 4);
     build_menus();
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    model_->set_number_font(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    top->addWidget(DBGrid1, 1);
 
-    SummaryLbl = new QLabel(this);
-    SummaryLbl->setObjectName(QStringLiteral("SummaryLbl"));
+    SummaryLbl = named_widget<QLabel>(this, "SummaryLbl");
     SummaryLbl->setContentsMargins(4, 2, 4, 2);
-    top->addWidget(SummaryLbl);
+    top_layout()->addWidget(SummaryLbl);
 
     build_popup();
     // the row's items (and their keys) follow the current row
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFSearchR::prepare_popup);
-    connect(model_, &QAbstractItemModel::modelReset, this, &TFSearchR::prepare_popup);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& ix) {
-        if (ix.isValid()) view_txn();
-    });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        open_popup(pos, !DBGrid1->indexAt(pos).isValid());
-    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFSearchR::updateActions);
+    connect(Query1, &QAbstractItemModel::modelReset, this, &TFSearchR::updateActions);
 
-    resize(1000, 520);
-    if (forms_ini_open()) restore_form_geometry(this);
-    // its rows belong to one ledger: it closes when the ledger changes
-    register_closable_form(this);
     if (!FSearchR) FSearchR = this;
-
     MainHooks& h = main_hooks();
     h.txn_search = [] {
         if (Core* c = FSearchR ? FSearchR->core() : nullptr) show_txn_search(*c);
@@ -139,28 +113,23 @@ TFSearchR::~TFSearchR() {
         h.journal_at = nullptr;
         h.search_narrative = nullptr;
         h.txn_search_cpty_ctgy = nullptr;
+        FSearchR = nullptr;
     }
-    unregister_closable_form(this);
-    if (forms_ini_open()) save_form_geometry(this);
-    if (FSearchR == this) FSearchR = nullptr;
 }
 
-Core* TFSearchR::core() const { return core_ ? core_ : app_core(); }
-
 void TFSearchR::build_menus() {
-    Close1 = item(MainMenu1, "Close1", QStringLiteral("&Close"));
-    Refresh1 = item(MainMenu1, "Refresh1", QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5));
+    disconnect(Close1, nullptr, this, nullptr);  // the journal date is kept on the way out
     NewSearch1 = item(MainMenu1, "NewSearch1", QStringLiteral("&New search"), QKeySequence(Qt::CTRL | Qt::Key_F));
     First1 = item(MainMenu1, "First1", QStringLiteral("&First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
     Last1 = item(MainMenu1, "Last1", QStringLiteral("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
-    Scroll1 = add_menu(MainMenu1, "Scroll1", QStringLiteral("&Scroll"));
+    Scroll1 = menu_menu("Scroll1", QStringLiteral("&Scroll"));
     ScrollUp1 = item(Scroll1, "ScrollUp1", QStringLiteral("&Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
     ScrollDown1 = item(Scroll1, "ScrollDown1", QStringLiteral("&Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
-    Assign1 = add_menu(MainMenu1, "Assign1", QStringLiteral("&Assign"));
+    Assign1 = menu_menu("Assign1", QStringLiteral("&Assign"));
     AssignCtgy1 = item(Assign1, "AssignCtgy1", QStringLiteral("Assign Category"));
     AssignCpty1 = item(Assign1, "AssignCpty1", QStringLiteral("Assign Counterparty"));
     Export1 = item(MainMenu1, "Export1", QStringLiteral("&Export"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    Journal1 = add_menu(MainMenu1, "Journal1", QStringLiteral("&Journal"));
+    Journal1 = menu_menu("Journal1", QStringLiteral("&Journal"));
     Bsize1 = item(Journal1, "Bsize1", journal_spread_caption(1));
     JumpToDate1 = item(Journal1, "JumpToDate1", QStringLiteral("Jump to date"), QKeySequence(Qt::CTRL | Qt::Key_J));
     NextBlock1 = item(Journal1, "NextBlock1", QStringLiteral("Next block"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -168,17 +137,16 @@ void TFSearchR::build_menus() {
     Journal1->menuAction()->setEnabled(false);
 
     connect(Close1, &QAction::triggered, this, &TFSearchR::close_window);
-    connect(Refresh1, &QAction::triggered, this, &TFSearchR::refresh);
     connect(NewSearch1, &QAction::triggered, this, [this] {
         if (Core* c = core()) show_txn_search(*c);
     });
     connect(First1, &QAction::triggered, this, [this] { set_current_row(0); });
-    connect(Last1, &QAction::triggered, this, [this] { set_current_row(model_->rowCount() - 1); });
+    connect(Last1, &QAction::triggered, this, [this] { set_current_row(Query1->rowCount() - 1); });
     connect(ScrollUp1, &QAction::triggered, this, [this] { move_by(-kScrollRows); });
     connect(ScrollDown1, &QAction::triggered, this, [this] { move_by(kScrollRows); });
     connect(AssignCtgy1, &QAction::triggered, this, [this] { assign(3); });
     connect(AssignCpty1, &QAction::triggered, this, [this] { assign(4); });
-    connect(Export1, &QAction::triggered, this, &TFSearchR::export_list);
+    connect(Export1, &QAction::triggered, this, [this] { export_to_clipboard(DBGrid1, export_title()); });
     connect(Journal1, &QMenu::aboutToShow, this, [this] {
         if (const Core* c = core()) Bsize1->setText(journal_spread_caption(c->settings.journal_block_size));
     });
@@ -191,51 +159,83 @@ void TFSearchR::build_menus() {
 }
 
 void TFSearchR::build_popup() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    ViewTxn1 = item(PopupMenu1, "ViewTxn1", QStringLiteral("&View transaction"));
-    EditFull1 = item(PopupMenu1, "EditFull1", QStringLiteral("Edit transaction - &Full"));
-    EditQuick1 = add_menu(PopupMenu1, "EditQuick1", QStringLiteral("Edit transaction - &Quick"));
-    EditAmt1 = item(EditQuick1, "EditAmt1", QStringLiteral("- &amount"));
-    EditDesc1 = item(EditQuick1, "EditDesc1", QStringLiteral("- &description"));
-    EditRef1 = item(EditQuick1, "EditRef1", QStringLiteral("- re&ference"));
-    PopupMenu1->addSeparator();
-    CancelTxn1 = item(PopupMenu1, "CancelTxn1", cancel_txn_caption(false));
-    DeleteTxn1 = item(PopupMenu1, "DeleteTxn1", QStringLiteral("&Delete transaction"), QKeySequence(Qt::Key_Delete));
-    PopupMenu1->addSeparator();
-    ViewBatch1 = item(PopupMenu1, "ViewBatch1", QStringLiteral("View &batch"));
-    RemoveFromBatch1 = item(PopupMenu1, "RemoveFromBatch1", QStringLiteral("&Remove from batch"));
-    AddToBatch1 = item(PopupMenu1, "AddToBatch1", QStringLiteral("Add to batch"));
-    // the Delete key works on the grid without opening the popup
-    DeleteTxn1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(DeleteTxn1);
-
-    connect(ViewTxn1, &QAction::triggered, this, &TFSearchR::view_txn);
-    connect(EditFull1, &QAction::triggered, this, &TFSearchR::edit_full);
-    connect(EditAmt1, &QAction::triggered, this, &TFSearchR::edit_amount);
-    connect(EditDesc1, &QAction::triggered, this, [this] { edit_text(QLatin1Char('D')); });
-    connect(EditRef1, &QAction::triggered, this, [this] { edit_text(QLatin1Char('R')); });
-    connect(CancelTxn1, &QAction::triggered, this, &TFSearchR::cancel_txn);
-    connect(DeleteTxn1, &QAction::triggered, this, &TFSearchR::delete_txn);
-    connect(ViewBatch1, &QAction::triggered, this, &TFSearchR::view_batch);
-    connect(RemoveFromBatch1, &QAction::triggered, this, &TFSearchR::remove_from_batch);
-    connect(AddToBatch1, &QAction::triggered, this, &TFSearchR::add_to_batch);
+    Txn = new TxnMenu(TxnWindow::SearchResults, this);
+    Txn->core = [this] { return core(); };
+    Txn->target = [this] {
+        TxnTarget t;
+        if (const SearchRow* r = current()) {
+            t.id = r->id;
+            t.type = r->type;
+            t.cancelled = r->cancelled;
+            t.batchnum = r->batchnum;
+            t.narrative = r->narrative;
+            t.ref = r->ref;
+            t.date = int_to_date(r->txndate);
+        }
+        return t;
+    };
+    Txn->changed = [this](const TxnChange& c) { txn_changed(c); };
+    EditQuick1 = add_txn_menu(*Txn, PopupMenu1, "EditQuick1", QStringLiteral("Edit transaction - &Quick"),
+                              {{TxnAction::View, "ViewTxn1", QStringLiteral("&View transaction")},
+                               {TxnAction::QuickAmount, "EditAmt1", QStringLiteral("- &amount")},
+                               {TxnAction::QuickDescription, "EditDesc1", QStringLiteral("- &description")},
+                               {TxnAction::QuickReference, "EditRef1", QStringLiteral("- re&ference")},
+                               {TxnAction::EditFull, "EditFull1", QStringLiteral("Edit transaction - &Full")},
+                               {TxnAction::Cancel, "CancelTxn1", cancel_txn_caption(false)},
+                               {TxnAction::Delete, "DeleteTxn1", QStringLiteral("&Delete transaction")},
+                               {TxnAction::ViewBatch, "ViewBatch1", QStringLiteral("View &batch")},
+                               {TxnAction::AddToBatch, "AddToBatch1", QStringLiteral("Add to batch")},
+                               {TxnAction::RemoveFromBatch, "RemoveFromBatch1", QStringLiteral("&Remove from batch")}});
+    ViewTxn1 = Txn->action(TxnAction::View);
+    EditFull1 = Txn->action(TxnAction::EditFull);
+    EditAmt1 = Txn->action(TxnAction::QuickAmount);
+    EditDesc1 = Txn->action(TxnAction::QuickDescription);
+    EditRef1 = Txn->action(TxnAction::QuickReference);
+    CancelTxn1 = Txn->action(TxnAction::Cancel);
+    DeleteTxn1 = Txn->action(TxnAction::Delete);
+    ViewBatch1 = Txn->action(TxnAction::ViewBatch);
+    RemoveFromBatch1 = Txn->action(TxnAction::RemoveFromBatch);
+    AddToBatch1 = Txn->action(TxnAction::AddToBatch);
+    set_choose_action(ViewTxn1);
+    set_delete_action(DeleteTxn1);
+    DeleteTxn1->setShortcut(QKeySequence(Qt::Key_Delete));
+    DeleteTxn1->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; the grid's key is the list's
 }
 
-bool TFSearchR::journal_mode() const { return model_->journal(); }
+void TFSearchR::updateActions() { Txn->update(); }
 
-int TFSearchR::current_row() const {
-    const QModelIndex ix = DBGrid1->currentIndex();
-    return ix.isValid() ? ix.row() : -1;
+const SearchRow* TFSearchR::row_at(int row) const {
+    return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr;
 }
 
-const SearchRow* TFSearchR::current() const { return model_->row_at(current_row()); }
+void TFSearchR::take(SearchResults& r) {
+    rows_ = std::move(r.rows);
+    journal_ = r.journal;
+    summary_ = r.summary;
+}
+
+bool TFSearchR::load_rows(Core& c, RowsData& rows) {
+    TxnSearch again = search_;
+    if (again.kind == SearchKind::Journal) again.position = current() ? current()->id : 0;
+    SearchResults r;
+    if (run_txn_search(c, again, r) != SearchOutcome::Listed) return false;
+    take(r);
+    for (const SearchRow& row : rows_) {
+        QStringList texts;
+        for (int col = 0; col < kSearchColCount; ++col) texts << search_cell_text(row, SearchCol(col), journal_);
+        rows.add(row.id, texts, row.cancelled);
+    }
+    SummaryLbl->setText(summary_);
+    return true;
+}
+
+
 
 void TFSearchR::set_current_row(int row) {
-    const int n = model_->rowCount();
+    const int n = Query1->rowCount();
     if (n == 0) return;
     row = std::clamp(row, 0, n - 1);
-    const QModelIndex ix = model_->index(row, 0);
+    const QModelIndex ix = Query1->index(row, 0);
     DBGrid1->selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     DBGrid1->scrollTo(ix, QAbstractItemView::EnsureVisible);
 }
@@ -251,7 +251,7 @@ std::vector<int> TFSearchR::selected_txns() const {
     std::sort(rows.begin(), rows.end());
     std::vector<int> out;
     for (int r : rows)
-        if (const SearchRow* row = model_->row_at(r)) out.push_back(row->id);
+        if (const SearchRow* row = row_at(r)) out.push_back(row->id);
     return out;
 }
 
@@ -267,8 +267,8 @@ void TFSearchR::fit_columns() {
     for (int c = 0; c < kSearchColCount; ++c) {
         const auto col = SearchCol(c);
         QString longest;
-        for (const SearchRow& r : model_->rows()) {
-            const QString t = search_cell_text(r, col, model_->journal());
+        for (const SearchRow& r : rows_) {
+            const QString t = search_cell_text(r, col, journal_);
             if (t.size() > longest.size()) longest = t;
         }
         const QFontMetrics& fm = search_col_is_number(col) ? digits : plain;
@@ -316,23 +316,31 @@ bool TFSearchR::run_search(const TxnSearch& search) {
         return false;
     }
     search_ = search;
-    model_->set_rows(std::move(r.rows), r.journal);
+    const int current = r.current;
+    take(r);
+    RowsData rows;
+    for (const SearchRow& row : rows_) {
+        QStringList texts;
+        for (int col = 0; col < kSearchColCount; ++col) texts << search_cell_text(row, SearchCol(col), journal_);
+        rows.add(row.id, texts, row.cancelled);
+    }
+    show_rows(std::move(rows), QVariant());
     setWindowTitle(r.caption);
-    SummaryLbl->setText(r.summary);
-    Journal1->menuAction()->setEnabled(r.journal);
+    SummaryLbl->setText(summary_);
+    Journal1->menuAction()->setEnabled(journal_);
     show();
     raise();
     activateWindow();
     if (layout()) layout()->activate();  // the grid's width, before the columns share it
     fit_columns();
-    set_current_row(r.current);
-    if (r.current >= 0) DBGrid1->scrollTo(model_->index(r.current, 0), QAbstractItemView::PositionAtCenter);
+    set_current_row(current);
+    if (current >= 0) DBGrid1->scrollTo(Query1->index(current, 0), QAbstractItemView::PositionAtCenter);
     DBGrid1->setFocus();
     if (FSearch) FSearch->hide();
 
     // the kind's follow-ups
     if (search.kind == SearchKind::Instances && (!FSearch || FSearch->regen_missing())) {
-        if (check_missing_insts(*c, search.text.trimmed().toInt(), model_->rows())) {
+        if (check_missing_insts(*c, search.text.trimmed().toInt(), rows_)) {
             try {
                 commit_work(*c);
             } catch (const DbError& e) {
@@ -342,7 +350,7 @@ bool TFSearchR::run_search(const TxnSearch& search) {
     } else if (search.kind == SearchKind::Batch) {
         SearchResults listed;
         listed.search = search;
-        listed.rows = model_->rows();
+        listed.rows = rows_;
         if (offer_unbatch_single(*c, listed)) {
             try {
                 commit_work(*c);
@@ -365,32 +373,21 @@ bool TFSearchR::run_search(const TxnSearch& search) {
 }
 
 void TFSearchR::rerun_at(int txnid, int row) {
-    Core* c = core();
-    if (!c) return;
-    TxnSearch again = search_;
-    if (again.kind == SearchKind::Journal) again.position = txnid;
-    SearchResults r;
-    if (run_txn_search(*c, again, r) != SearchOutcome::Listed) return;
-    model_->set_rows(std::move(r.rows), r.journal);
-    SummaryLbl->setText(r.summary);
-    const int at = find_search_row(model_->rows(), txnid);
-    set_current_row(at >= 0 ? at : row);
+    set_current_row(row);
+    reload(txnid > 0 ? QVariant(txnid) : QVariant());
+    if (txnid <= 0 || !current() || current()->id != txnid) set_current_row(row);
 }
 
-void TFSearchR::refresh() {
-    const SearchRow* r = current();
-    rerun_at(r ? r->id : 0, current_row());
-}
-
-void TFSearchR::after_change(int txnid, int row) {
-    Core* c = core();
-    if (!c) return;
-    try {
-        commit_work(*c);
-    } catch (const DbError& e) {
-        show_msg(e.report());
+void TFSearchR::txn_changed(const TxnChange& c) {
+    const int row = current_row();
+    if (c.action != TxnAction::Delete) {
+        rerun_at(c.txnid, row);
+        return;
     }
-    rerun_at(txnid, row);
+    // the row to come back to: the next one, or the previous one at the end
+    const int back_row = row + 1 < Query1->rowCount() ? row + 1 : row - 1;
+    const SearchRow* back = row_at(back_row);
+    rerun_at(back ? back->id : 0, back_row > row ? row : back_row);
 }
 
 void TFSearchR::reject() { close_window(); }
@@ -403,15 +400,6 @@ void TFSearchR::close_window() {
     hide();
 }
 
-void TFSearchR::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && DBGrid1->hasFocus()) {
-        view_txn();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TFSearchR::export_list() { export_to_clipboard(DBGrid1, QStringLiteral("MINTOR ") + windowTitle()); }
 
 TFSearchR* search_results(Core& core) {
     if (!FSearchR) new TFSearchR;  // made at start-up in the program; here for callers without it

@@ -8,55 +8,39 @@
 //
 // Also the entry points other windows call to run a search straight into this window.
 
-#include <QDialog>
-
 #include "core/reports/txn_search.h"
+#include "forms/common/list_window.h"
+#include "forms/common/txn_actions.h"
 
-class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QTableView;
 
 namespace mintor::forms {
 
-class SearchModel;
-
-class TFSearchR : public QDialog {
+class TFSearchR : public ListWindow {
     Q_OBJECT
 public:
     explicit TFSearchR(QWidget* parent = nullptr);
     ~TFSearchR() override;
-
-    // The core the window works on (the program's core unless another is attached).
-    void attach_core(Core* core) { core_ = core; }
-    Core* core() const;
 
     // Runs the search (run_txn_search) and shows its outcome: a list (shown, caption and
     // summary set, columns fitted, the search dialog closed, then the kind's follow-ups), the
     // one transaction of an id in the transaction view (this window closes), or nothing when it
     // stopped (a missing text focuses the dialog's text box). True when a list is shown.
     bool run_search(const TxnSearch& search);
-    // Remembers the current transaction, runs the same search again and stands on it (or on
-    // the row where it was).
-    void refresh();
     // Runs the last search again and stands on the transaction (or on the row index given
     // when it is gone).
     void rerun_at(int txnid, int row);
 
     const TxnSearch& last_search() const { return search_; }
-    bool journal_mode() const;
-    SearchModel* model() const { return model_; }
-    // The row the grid stands on, -1 when none; its transaction, null when none.
-    int current_row() const;
-    const SearchRow* current() const;
+    bool journal_mode() const { return journal_; }
+    // The rows listed, in order; the current row's transaction, null when none.
+    const std::vector<SearchRow>& rows() const { return rows_; }
+    const SearchRow* row_at(int row) const;
+    const SearchRow* current() const { return row_at(current_row()); }
     void set_current_row(int row);
     // The transactions of the selected rows, in list order.
     std::vector<int> selected_txns() const;
 
-    QMenuBar* MainMenu1;
-    QAction* Close1;
-    QAction* Refresh1;
     QAction* NewSearch1;
     QAction* First1;
     QAction* Last1;
@@ -72,9 +56,8 @@ public:
     QAction* JumpToDate1;
     QAction* NextBlock1;
     QAction* PrevBlock1;
-    QTableView* DBGrid1;
     QLabel* SummaryLbl;
-    QMenu* PopupMenu1;
+    TxnMenu* Txn;  // the actions on the row's transaction
     QAction* ViewTxn1;
     QAction* EditFull1;
     QMenu* EditQuick1;
@@ -87,40 +70,31 @@ public:
     QAction* RemoveFromBatch1;
     QAction* AddToBatch1;
 
-    // The actions on the current row (popup and menus).
-    void view_txn();
-    void edit_full();
-    void edit_amount();
-    void edit_text(QChar which);  // 'D' description, 'R' reference
-    void cancel_txn();
-    void delete_txn();
-    void view_batch();
-    void remove_from_batch();
-    void add_to_batch();
     void assign(int type2);  // 3 category (or pot), 4 counterparty
     void jump_to_date();
     void next_block(bool forward);
     void close_window();
-    void export_list();
     // The popup's items made to fit the current row (captions and enabled states).
-    void prepare_popup();
-    void open_popup(const QPoint& pos, bool from_keyboard);
+    void updateActions() override;
 
 protected:
+    // The last search run again, standing on its transaction.
+    bool load_rows(Core& core, RowsData& rows) override;
     void reject() override;  // Esc closes as "&Close" does
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void build_menus();
     void build_popup();
     void fit_columns();
     void move_by(int rows);
-    // After an operation that changed the ledger: commit, then the list again standing on
-    // the transaction (or on the row index when it is gone).
-    void after_change(int txnid, int row);
-    Core* core_ = nullptr;
-    SearchModel* model_;
+    void take(SearchResults& r);
+    // What follows a change to a transaction: the list again, standing on it (or on the row
+    // after one deleted).
+    void txn_changed(const TxnChange& c);
     TxnSearch search_;
+    std::vector<SearchRow> rows_;
+    bool journal_ = false;
+    QString summary_;
 };
 
 extern TFSearchR* FSearchR;

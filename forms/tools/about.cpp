@@ -1,5 +1,6 @@
 #include "forms/tools/about.h"
 
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -13,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include "core/db/core.h"
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/mydbgridb.h"
 #include "forms/common/placement.h"
@@ -68,25 +72,20 @@ TFAbout1::TFAbout1(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     setModal(false);
     auto* v = new QVBoxLayout(this);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = named_widget<QFrame>(this, "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(Panel1);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = named_widget<QLabel>(Panel1, "Image1");
     Image1->setPixmap(picture());
-    Label1 = new QLabel(QStringLiteral("MINTOR3 - for Linux"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = named_widget<QLabel>(Panel1, "Label1", QStringLiteral("MINTOR3 - for Linux"));
     QFont f = Label1->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
     Label1->setFont(f);
     const QString exe = QCoreApplication::applicationFilePath();
-    PathLbl = new QLabel(exe.toLower(), Panel1);
-    PathLbl->setObjectName(QStringLiteral("PathLbl"));
+    PathLbl = named_widget<QLabel>(Panel1, "PathLbl", exe.toLower());
     const QDateTime built = QFileInfo(exe).lastModified();
-    DateLbl = new QLabel(qwel::format_stamp(qwel::stamp_from_qt(built), 1), Panel1);
-    DateLbl->setObjectName(QStringLiteral("DateLbl"));
+    DateLbl = named_widget<QLabel>(Panel1, "DateLbl", qwel::format_stamp(qwel::stamp_from_qt(built), 1));
     g->addWidget(Image1, 0, 0, 3, 1, Qt::AlignTop);
     g->addWidget(Label1, 0, 1);
     g->addWidget(PathLbl, 1, 1);
@@ -94,8 +93,7 @@ TFAbout1::TFAbout1(QWidget* parent) : QDialog(parent) {
     g->setColumnStretch(1, 1);
     v->addWidget(Panel1);
 
-    Memo1 = new QTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = named_widget<QTextEdit>(this, "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setPlainText(about_text());
     // centred lines
@@ -108,24 +106,17 @@ TFAbout1::TFAbout1(QWidget* parent) : QDialog(parent) {
     Memo1->installEventFilter(this);
     v->addWidget(Memo1, 1);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    row->addWidget(OKBtn);
-    row->addStretch(1);
-    v->addLayout(row);
+    const DialogButtons buttons = ok_only_button(this);
+    OKBtn = buttons.ok;
+    buttons.box->setCenterButtons(true);
+    v->addWidget(buttons.box);
     connect(OKBtn, &QPushButton::clicked, this, &QWidget::close);
     resize(460, sizeHint().height());
-    restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (!FAbout1) FAbout1 = this;
 }
 
 TFAbout1::~TFAbout1() {
-    unregister_closable_form(this);
-    save_form_geometry(this);
     if (FAbout1 == this) FAbout1 = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // TFAbout1: the About box: the program's name, the running executable and its date, its
 // version, and the platform and database engine it is built on.
 
+#include <memory>
 #include <QDialog>
 
 class QLabel;
@@ -10,6 +11,8 @@ class QPushButton;
 class QFrame;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFAbout1 : public QDialog {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::unique_ptr<WindowLife> life_;
 };
 
 extern TFAbout1* FAbout1;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/common/named_widget.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "forms/common/mydbgridb.h"
@@ -42,8 +44,7 @@ TFCal::TFCal(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kCaption);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named_widget<QTabWidget>(this, "PageControl1");
     PageControl1->setTabPosition(QTabWidget::South);
     v->addWidget(PageControl1);
     build_calendar_page();
@@ -55,14 +56,11 @@ TFCal::TFCal(QWidget* parent) : QDialog(parent) {
     refresh();
     layout()->activate();
     setFixedSize(sizeHint());
-    restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
     if (!FCal) FCal = this;
 }
 
 TFCal::~TFCal() {
-    unregister_closable_form(this);
-    save_form_geometry(this);
     if (FCal == this) FCal = nullptr;
 }
 
@@ -82,8 +80,7 @@ void TFCal::build_calendar_page() {
     yr->addWidget(NextYearBtn);
     v->addLayout(yr);
 
-    MonthPnl = new QFrame(TabSheet1);
-    MonthPnl->setObjectName(QStringLiteral("MonthPnl"));
+    MonthPnl = named_widget<QFrame>(TabSheet1, "MonthPnl");
     MonthPnl->setToolTip(QStringLiteral("Right click to select month"));
     MonthPnl->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* mo = new QHBoxLayout(MonthPnl);
@@ -98,8 +95,7 @@ void TFCal::build_calendar_page() {
     mo->addWidget(NextMonthBtn);
     v->addWidget(MonthPnl);
 
-    MonthMenu = new QMenu(this);
-    MonthMenu->setObjectName(QStringLiteral("MonthMenu"));
+    MonthMenu = named_widget<QMenu>(this, "MonthMenu");
     for (int m = 1; m <= 12; ++m) {
         QAction* a = MonthMenu->addAction(month_name(m));
         connect(a, &QAction::triggered, this, [this, m] {
@@ -108,8 +104,7 @@ void TFCal::build_calendar_page() {
         });
     }
 
-    StringGrid1 = new QTableWidget(7, 7, TabSheet1);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = named_widget<QTableWidget>(TabSheet1, "StringGrid1", 7, 7);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -132,8 +127,7 @@ void TFCal::build_calendar_page() {
     v->addWidget(StringGrid1, 0, Qt::AlignHCenter);
 
     auto* bottom = new QHBoxLayout;
-    DateEdit = new QLineEdit(TabSheet1);
-    DateEdit->setObjectName(QStringLiteral("DateEdit"));
+    DateEdit = named_widget<QLineEdit>(TabSheet1, "DateEdit");
     DateEdit->installEventFilter(this);
     TodayBtn = button(TabSheet1, "TodayBtn", QStringLiteral("Today"));
     OKBtn = button(TabSheet1, "OKBtn", QStringLiteral("OK"));
@@ -166,14 +160,11 @@ void TFCal::build_options_page() {
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Options"));
     auto* v = new QVBoxLayout(TabSheet2);
-    GroupBox1 = new QGroupBox(QStringLiteral("Transition from Julian to Gregorian calendar"), TabSheet2);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1 = named_widget<QGroupBox>(TabSheet2, "GroupBox1", QStringLiteral("Transition from Julian to Gregorian calendar"));
     auto* g = new QGridLayout(GroupBox1);
-    JulianEdit = new QLineEdit(QStringLiteral("yyyy-mm-dd"), GroupBox1);
-    JulianEdit->setObjectName(QStringLiteral("JulianEdit"));
+    JulianEdit = named_widget<QLineEdit>(GroupBox1, "JulianEdit", QStringLiteral("yyyy-mm-dd"));
     JulianEdit->setToolTip(QStringLiteral("date in format yyyy-mm-dd ( see ISO 8601 )"));
-    GregorianEdit = new QLineEdit(QStringLiteral("yyyy-mm-dd"), GroupBox1);
-    GregorianEdit->setObjectName(QStringLiteral("GregorianEdit"));
+    GregorianEdit = named_widget<QLineEdit>(GroupBox1, "GregorianEdit", QStringLiteral("yyyy-mm-dd"));
     g->addWidget(new QLabel(QStringLiteral("last Julian day"), GroupBox1), 0, 0);
     g->addWidget(JulianEdit, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("first Gregorian day"), GroupBox1), 1, 0);
@@ -184,8 +175,7 @@ void TFCal::build_options_page() {
     DefaultsBtn->setToolTip(display_text(QStringLiteral("a huge variety of national transitions to Gregorian calendar since 1582") +
                                          QStringLiteral("\r") +
                                          QStringLiteral("complicated by significant changes to national boundaries since then")));
-    DefaultsMenu = new QMenu(this);
-    DefaultsMenu->setObjectName(QStringLiteral("DefaultsMenu"));
+    DefaultsMenu = named_widget<QMenu>(this, "DefaultsMenu");
     struct Preset {
         const char* name;
         const char* last_julian;

@@ -3,6 +3,7 @@
 // that follows the Julian-Gregorian change, a date edit box); its Options page moves the
 // change dates for the rest of the run.
 
+#include <memory>
 #include <QDialog>
 
 #include "qwellib/dates.h"
@@ -17,6 +18,8 @@ class QFrame;
 class QGroupBox;
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFCal : public QDialog {
     Q_OBJECT
@@ -67,6 +70,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     void build_calendar_page();
     void build_options_page();
     void refresh();

@@ -83,6 +83,19 @@ void grid_to_clipboard(QTableWidget* grid, const QString& title, const QString& 
     lines_to_clipboard(grid_export_lines(rows, title, subtitle));
 }
 
+void grid_to_clipboard(const QAbstractItemModel* model, const QString& title, const QString& subtitle) {
+    std::vector<QStringList> rows;
+    QStringList heading;
+    for (int c = 0; c < model->columnCount(); ++c) heading << model->headerData(c, Qt::Horizontal).toString();
+    rows.push_back(heading);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
+        rows.push_back(cells);
+    }
+    lines_to_clipboard(grid_export_lines(rows, title, subtitle));
+}
+
 void text_to_clipboard(const QString& text) { lines_to_clipboard(QStringList{text}); }
 
 bool export_to_file(const Core& core, const QString& base, bool csv, const std::function<void()>& build) {

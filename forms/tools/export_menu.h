@@ -57,6 +57,8 @@ void export_to_clipboard(QTableView* view, const QString& title, const QString& 
 // The grid export: title and subtitle as they are, the header labels (when the grid has
 // any) and every row, cells joined by tabs; no time stamp.
 void grid_to_clipboard(QTableWidget* grid, const QString& title, const QString& subtitle = QString());
+// The same for a model's rows, every column, headed by the model's titles.
+void grid_to_clipboard(const QAbstractItemModel* model, const QString& title, const QString& subtitle = QString());
 // One text as the whole export (a cell's text).
 void text_to_clipboard(const QString& text);
 

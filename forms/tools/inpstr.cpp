@@ -1,5 +1,6 @@
 #include "forms/tools/inpstr.h"
 
+#include <QDialogButtonBox>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/named_widget.h"
 #include "forms/tools/cal.h"
 #include "forms/common/placement.h"
 #include "forms/common/uitext.h"
@@ -52,13 +55,11 @@ TFinpstr::TFinpstr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 
     auto* v = new QVBoxLayout(MidPnl);
     v->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    TitleLbl = new QLabel(MidPnl);
-    TitleLbl->setObjectName(QStringLiteral("TitleLbl"));
+    TitleLbl = named_widget<QLabel>(MidPnl, "TitleLbl");
     QFont f = TitleLbl->font();
     f.setPointSize(10);
     TitleLbl->setFont(f);
-    PromptLbl = new QLabel(MidPnl);
-    PromptLbl->setObjectName(QStringLiteral("PromptLbl"));
+    PromptLbl = named_widget<QLabel>(MidPnl, "PromptLbl");
     f.setPointSize(12);
     PromptLbl->setFont(f);
     v->addWidget(TitleLbl);
@@ -68,29 +69,20 @@ TFinpstr::TFinpstr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     CalPnl = panel(MidPnl, "CalPnl");
     auto* cl = new QHBoxLayout(CalPnl);
     cl->setContentsMargins(0, 0, 0, 0);
-    CalBtn = new QPushButton(QStringLiteral("..."), CalPnl);
-    CalBtn->setObjectName(QStringLiteral("CalBtn"));
+    CalBtn = named_widget<QPushButton>(CalPnl, "CalBtn", QStringLiteral("..."));
     CalBtn->setToolTip(QStringLiteral("Calendar"));
     CalBtn->setAutoDefault(false);
     CalBtn->setFixedWidth(28);
     cl->addWidget(CalBtn);
-    Edit1 = new QLineEdit(MidPnl);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = named_widget<QLineEdit>(MidPnl, "Edit1");
     row->addWidget(CalPnl);
     row->addWidget(Edit1, 1);
     v->addLayout(row);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), MidPnl);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), MidPnl);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    v->addLayout(buttons);
+    const DialogButtons buttons = ok_cancel_buttons(MidPnl);
+    OKBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    v->addWidget(buttons.box);
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

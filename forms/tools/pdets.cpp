@@ -1,5 +1,6 @@
 #include "forms/tools/pdets.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -10,8 +11,11 @@
 #include "core/store/postings.h"
 #include "core/store/txntypes.h"
 #include "core/db/undo.h"
+#include "forms/common/dialog_buttons.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "qwellib/amounts.h"
 
 namespace mintor::forms {
@@ -36,8 +40,7 @@ TFpdets::TFpdets(QWidget* parent) : QDialog(parent) {
     setModal(false);
     paint_background(this, kSilver);
     auto* v = new QVBoxLayout(this);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = named_widget<QMenuBar>(this, "MainMenu1");
     QAction* close_item = MainMenu1->addAction(QStringLiteral("Close"));
     close_item->setObjectName(QStringLiteral("Close1"));
     connect(close_item, &QAction::triggered, this, &QWidget::close);
@@ -63,22 +66,17 @@ TFpdets::TFpdets(QWidget* parent) : QDialog(parent) {
     }
     g->setColumnStretch(1, 1);
     v->addLayout(g);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    row->addWidget(OKBtn);
-    v->addLayout(row);
+    const DialogButtons buttons = ok_only_button(this);
+    OKBtn = buttons.ok;
+    v->addWidget(buttons.box);
     connect(OKBtn, &QPushButton::clicked, this, &QWidget::close);
     resize(420, sizeHint().height());
     setFixedSize(size());
-    restore_form_geometry(this);
+    life_ = std::make_unique<WindowLife>(this, false);
     if (!FPdets) FPdets = this;
 }
 
 TFpdets::~TFpdets() {
-    save_form_geometry(this);
     if (FPdets == this) FPdets = nullptr;
 }
 

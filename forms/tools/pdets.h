@@ -1,6 +1,7 @@
 #pragma once
 // TFpdets: the posting details window (silver): every field of one posting, shown not modally.
 
+#include <memory>
 #include <QDialog>
 #include <vector>
 
@@ -15,6 +16,8 @@ class Core;
 }
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFpdets : public QDialog {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
     QMenuBar* MainMenu1;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     struct Row {
         QString caption;
         QLabel* value;

@@ -1,5 +1,8 @@
 #include "forms/tools/ptg.h"
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/named_widget.h"
 
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,8 +39,7 @@ TFPtg::TFPtg(QWidget* parent) : QDialog(parent), printer_(new QPrinter(QPrinter:
     WidthEdit->setMinimum(10);
     HeightEdit = mm_box(size, "HeightEdit", 297, 1000);
     HeightEdit->setMinimum(10);
-    A4Btn = new QPushButton(QStringLiteral("A4"), size);
-    A4Btn->setObjectName(QStringLiteral("A4Btn"));
+    A4Btn = named_widget<QPushButton>(size, "A4Btn", QStringLiteral("A4"));
     A4Btn->setAutoDefault(false);
     gs->addWidget(new QLabel(QStringLiteral("Width"), size), 0, 0);
     gs->addWidget(WidthEdit, 0, 1);
@@ -60,21 +62,11 @@ TFPtg::TFPtg(QWidget* parent) : QDialog(parent), printer_(new QPrinter(QPrinter:
     gm->addWidget(RightEdit, 1, 2);
     v->addWidget(margins);
 
-    auto* row = new QHBoxLayout;
-    SetupBtn = new QPushButton(QStringLiteral("Setup"), this);
-    SetupBtn->setObjectName(QStringLiteral("SetupBtn"));
-    SetupBtn->setAutoDefault(false);
-    PrintBtn = new QPushButton(QStringLiteral("Print"), this);
-    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
-    PrintBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    row->addWidget(SetupBtn);
-    row->addStretch(1);
-    row->addWidget(PrintBtn);
-    row->addWidget(CancelBtn);
-    v->addLayout(row);
+    const DialogButtons buttons = ok_cancel_buttons(this, QStringLiteral("Print"), QStringLiteral("Cancel"), "PrintBtn");
+    PrintBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    SetupBtn = add_dialog_button(buttons, "SetupBtn", QStringLiteral("Setup"));
+    v->addWidget(buttons.box);
 
     connect(A4Btn, &QPushButton::clicked, this, [this] {
         WidthEdit->setValue(210);

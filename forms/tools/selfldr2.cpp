@@ -1,5 +1,6 @@
 #include "forms/tools/selfldr2.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "forms/common/dialog_buttons.h"
+#include "forms/common/named_widget.h"
 #include "qwellib/dialogs.h"
 #include "qwellib/text.h"
 
@@ -28,8 +31,7 @@ TFselfldr2::TFselfldr2(QWidget* parent) : QDialog(parent) {
     dirs_ = new QFileSystemModel(this);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     dirs_->setRootPath(QStringLiteral("/"));
-    TreeView1 = new QTreeView(split);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1 = named_widget<QTreeView>(split, "TreeView1");
     TreeView1->setModel(dirs_);
     TreeView1->setRootIndex(dirs_->index(QStringLiteral("/")));
     dirs_->sort(0, Qt::AscendingOrder);
@@ -39,27 +41,17 @@ TFselfldr2::TFselfldr2(QWidget* parent) : QDialog(parent) {
     files_ = new QFileSystemModel(this);
     files_->setFilter(QDir::Files);
     files_->sort(0, Qt::AscendingOrder);
-    FileList1 = new QListView(split);
-    FileList1->setObjectName(QStringLiteral("FileList1"));
+    FileList1 = named_widget<QListView>(split, "FileList1");
     FileList1->setModel(files_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
 
-    auto* row = new QHBoxLayout;
-    SelectBtn = new QPushButton(QStringLiteral("Select folder"), this);
-    SelectBtn->setObjectName(QStringLiteral("SelectBtn"));
-    SelectBtn->setDefault(true);
-    NewFolderBtn = new QPushButton(QStringLiteral("New folder"), this);
-    NewFolderBtn->setObjectName(QStringLiteral("NewFolderBtn"));
-    NewFolderBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    row->addWidget(SelectBtn);
-    row->addWidget(NewFolderBtn);
-    row->addStretch(1);
-    row->addWidget(CancelBtn);
-    v->addLayout(row);
+    const DialogButtons buttons =
+        ok_cancel_buttons(this, QStringLiteral("Select folder"), QStringLiteral("Cancel"), "SelectBtn");
+    SelectBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
+    NewFolderBtn = add_dialog_button(buttons, "NewFolderBtn", QStringLiteral("New folder"));
+    v->addWidget(buttons.box);
 
     connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         const QString path = shown_folder();

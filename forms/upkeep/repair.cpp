@@ -14,8 +14,10 @@
 #include "core/upkeep/archive.h"
 #include "core/db/sql.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/named_widget.h"
 #include "forms/common/placement.h"
 #include "forms/common/uitext.h"
+#include "forms/common/window_life.h"
 #include "forms/main/fcore.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dialogs.h"
@@ -30,8 +32,7 @@ TFRpr::TFRpr(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Repair"));
     resize(760, 520);
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = named_widget<QMenuBar>(this, "MainMenu1");
     auto item = [this](const char* name, const QString& caption, void (TFRpr::*slot)()) {
         QAction* a = MainMenu1->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
@@ -43,19 +44,16 @@ TFRpr::TFRpr(QWidget* parent) : QWidget(parent, Qt::Window) {
     Repair1 = item("Repair1", QStringLiteral("Repair"), &TFRpr::RepairClick);
     Statistics1 = item("Statistics1", QStringLiteral("Statistics"), &TFRpr::StatisticsClick);
 
-    Panel1 = new QLabel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = named_widget<QLabel>(this, "Panel1");
     Panel1->setAutoFillBackground(true);
     Panel1->setMinimumHeight(26);
     Panel1->setContentsMargins(8, 2, 8, 2);
     paint_background(Panel1, kSilver);
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = named_widget<QPushButton>(this, "Button1", QStringLiteral("Close"));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TFRpr::CloseClick);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = named_widget<QPlainTextEdit>(this, "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -98,13 +96,10 @@ TFRpr::TFRpr(QWidget* parent) : QWidget(parent, Qt::Window) {
         Core* c = app_core();
         return c && archive(*c);
     };
-    restore_form_geometry(this);
-    register_closable_form(this);
+    life_ = std::make_unique<WindowLife>(this);
 }
 
 TFRpr::~TFRpr() {
-    unregister_closable_form(this);
-    save_form_geometry(this);
     MainHooks& h = main_hooks();
     h.healthcheck = nullptr;
     h.statistics = nullptr;

@@ -6,6 +6,7 @@
 // The main form's "&Healthcheck" and "Statistics", and the repair that follows an archive,
 // come here through the main form's hooks; so does "&Archive".
 
+#include <memory>
 #include <QWidget>
 
 #include "core/upkeep/healthcheck.h"
@@ -21,6 +22,8 @@ class Core;
 }
 
 namespace mintor::forms {
+
+class WindowLife;
 
 class TFRpr : public QWidget {
     Q_OBJECT
@@ -59,6 +62,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::unique_ptr<WindowLife> life_;
     Core* core() const;
     void start(bool repair);
     void set_running(bool on);

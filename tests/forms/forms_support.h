@@ -12,6 +12,7 @@
 
 #include "support/scripted_host.h"
 
+class QAbstractItemView;
 class QWidget;
 
 // Failures show texts as text.
@@ -28,6 +29,19 @@ namespace forms_testing {
 void on_next_modal(std::function<void(QWidget*)> act);
 // Clicks the button with this object name in the widget (fails the test when absent).
 void click(QWidget* w, const char* name);
+
+// A list's texts in one column, row by row.
+QStringList column_texts(const QAbstractItemView* view, int column = 0);
+// The row whose text in the column is text (-1 when none).
+int row_with_text(const QAbstractItemView* view, const QString& text, int column = 0);
+// Makes that row the current one (fails the test when there is none).
+void stand_on_text(QAbstractItemView* view, const QString& text, int column = 0);
+// The text of the list's current row in the column.
+QString current_text(const QAbstractItemView* view, int column = 0);
+
+// Lets the event loop turn, as it does when an operation is over: the ledger-change
+// notification then reaches the windows.
+void let_windows_follow();
 
 class FormsTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -80,9 +80,9 @@ TEST_F(AccountsJourney, AHouseholdsAccountsMadeThroughTheWindows) {
     QWidget* pots = window("Fcptypots");
     ASSERT_NE(pots, nullptr);
     EXPECT_TRUE(pots->isVisible());
-    auto* preferred = in<QListWidget>(pots, "PreferredList");
-    ASSERT_EQ(preferred->count(), 1);
-    EXPECT_EQ(preferred->item(0)->text(), "Groceries");
+    auto* preferred = in<QTableView>(pots, "PreferredList");
+    ASSERT_EQ(preferred->model()->rowCount(), 1);
+    EXPECT_EQ(preferred->model()->index(0, 0).data().toString(), "Groceries");
     click(pots, "CancelBtn");
     EXPECT_FALSE(pots->isVisible());
 

@@ -4,20 +4,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "core/db/sql.h"
-#include "forms/accounts/acclist_model.h"
 #include "forms/accounts/accs.h"
 #include "forms/accounts/acsrchr.h"
 #include "forms/accounts/inpacc.h"
@@ -75,7 +72,7 @@ void FindAccountsStep::seek_and_open(TFAccs* list, const QString& name) {
     // set, not typed: typing into the name box opens "Find account"
     in<QLineEdit>(list, "Edit1")->setText(name.left(4));
     click(list, "JumpBtn");
-    const AccListRow* row = list->Query1->row(list->current_row());
+    const AccListRow* row = list->row_at(list->current_row());
     ASSERT_NE(row, nullptr) << name.toStdString();
     EXPECT_EQ(row->name, name);
     QTest::keyClick(in<QTableView>(list, "DBGrid1"), Qt::Key_Return);
@@ -90,10 +87,11 @@ QStringList FindAccountsStep::search(int kind, const QString& text) {
     auto* results = qobject_cast<TFAcSrchR*>(window("FAcSrchR"));
     EXPECT_TRUE(results && results->isVisible()) << text.toStdString();
     if (!results) return names;
-    auto* grid = in<QTableWidget>(results, "StringGrid1");
-    for (int r = 0; grid && r < grid->rowCount(); ++r) {
-        QString n = grid->item(r, 0)->text();
-        if (!grid->item(r, 1)->text().isEmpty()) n += QStringLiteral(" (") + grid->item(r, 1)->text() + QStringLiteral(")");
+    auto* grid = in<QTableView>(results, "StringGrid1");
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r) {
+        QString n = grid->model()->index(r, 0).data().toString();
+        const QString group = grid->model()->index(r, 1).data().toString();
+        if (!group.isEmpty()) n += QStringLiteral(" (") + group + QStringLiteral(")");
         names << n;
     }
     return names;
@@ -126,9 +124,9 @@ void FindAccountsStep::find_first_accounts() {
         ASSERT_NE(find, nullptr);
         seeded = find->Edit1->text();
         click(find, "SearchBtn");  // "Search"
-        QListWidget* list = static_cast<QListWidget*>(find->PageControl1->currentWidget());
-        ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->currentItem()->text(), "Acme Ltd");
+        auto* list = static_cast<QTableView*>(find->PageControl1->currentWidget());
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        EXPECT_EQ(list->currentIndex().data().toString(), "Acme Ltd");
         click(find, "SearchBtn");  // "Select"
     });
     QTest::keyClick(in<QTableView>(cpty, "DBGrid1"), Qt::Key_A);
@@ -144,8 +142,8 @@ void FindAccountsStep::find_first_accounts() {
     auto* results = qobject_cast<TFAcSrchR*>(window("FAcSrchR"));
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->windowTitle(), "Counterparty search results \"LTD\" - 1 item");
-    auto* grid = in<QTableWidget>(results, "StringGrid1");
-    grid->setCurrentCell(0, 0);
+    auto* grid = in<QTableView>(results, "StringGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(shown_account(), "Acme Ltd");
     results->close();

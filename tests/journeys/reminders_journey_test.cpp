@@ -142,7 +142,7 @@ TEST_F(RemindersJourney, TheRentReminderNagsUntilDealtWithAndTheRepeaterIsWeeded
     ASSERT_NE(rptrs, nullptr);
     ASSERT_TRUE(rptrs->isVisible());
     EXPECT_EQ(in<QLabel>(rptrs, "Panel1")->text(), "1 items  ");
-    rptrs->PopupMenu1Popup();
+    rptrs->updateActions();
     trigger(rptrs, "Deactivate1");
     EXPECT_EQ(in<QLabel>(rptrs, "Panel1")->text(), "0 items  ");
     trigger(rptrs, "All1");

@@ -16,7 +16,6 @@
 #include "forms/main/mainhooks.h"
 #include "forms/posting/dptxn.h"
 #include "forms/posting/txnip3.h"
-#include "forms/reports/search_model.h"
 #include "forms/reports/searchr.h"
 #include "tests/journeys/journey_fixture.h"
 
@@ -31,7 +30,7 @@ protected:
     // The transactions the results window lists, top to bottom, and the one it stands on.
     static QList<int> listed(TFSearchR* r) {
         QList<int> out;
-        for (const SearchRow& row : r->model()->rows()) out << row.id;
+        for (const SearchRow& row : r->rows()) out << row.id;
         return out;
     }
     static int standing_on(TFSearchR* r) { return r->current() ? r->current()->id : 0; }

@@ -8,24 +8,22 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "core/accounts/acc_defaults.h"
 #include "core/store/acctypes.h"
-#include "forms/accounts/acclist_model.h"
 #include "forms/accounts/accs.h"
 #include "forms/accounts/acsrchr.h"
 #include "forms/accounts/channels.h"
 #include "forms/accounts/inpacc.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/rows_model.h"
 #include "forms/main/mainhooks.h"
 #include "qwellib/dates.h"
 #include "support/store_test_support.h"
@@ -95,14 +93,12 @@ protected:
     }
     static QStringList rows(TFAccs* list) {
         QStringList out;
-        AccListModel* m = list->Query1;
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << m->data(m->index(r, AccListModel::Name), Qt::DisplayRole).toString() + "=" +
-                       m->data(m->index(r, AccListModel::Status), Qt::DisplayRole).toString();
+        RowsModel* m = list->Query1;
+        for (int r = 0; r < m->rowCount(); ++r) out << m->text(r, TFAccs::Name) + "=" + m->text(r, TFAccs::Status);
         return out;
     }
     static QString current_name(TFAccs* list) {
-        const AccListRow* r = list->Query1->row(list->current_row());
+        const AccListRow* r = list->row_at(list->current_row());
         return r ? r->name : QString();
     }
     // Stands on the account in the picker when it shows ("ALL" first) and picks it with OK.
@@ -187,8 +183,8 @@ TEST_F(AccsFormTest, APickedExternalAccountComesBackWithItsChannelInTheCallersDi
         on_next_modal([&](QWidget* d) {
             auto* chooser = qobject_cast<TFChannels*>(d);
             ASSERT_NE(chooser, nullptr);
-            for (int i = 0; i < chooser->ListBox1->count(); ++i) offered << chooser->ListBox1->item(i)->text();
-            chooser->ListBox1->setCurrentRow(offered.indexOf("Debit card"));
+            offered = forms_testing::column_texts(chooser->ListBox1);
+            forms_testing::stand_on_text(chooser->ListBox1, "Debit card");
             chooser->OKBtn->click();
         });
     });
@@ -301,7 +297,7 @@ TEST_F(AccsFormTest, TypingInThePickerSearchesAllAccountsAndPicksTheFind) {
 TEST_F(AccsFormTest, FavouritesAndDefaultsFromThePopup) {
     list_accs(core(), kTypeCounterparty);
     ASSERT_TRUE(cpty->posn_at(tesco));
-    cpty->PopupMenu1Popup();
+    cpty->updateActions();
     EXPECT_FALSE(cpty->Favorite1->isChecked());
     cpty->Favorite1->trigger();
     EXPECT_EQ(sql_int(QString("select fav from account where id = %1").arg(tesco)), 1);
@@ -317,7 +313,7 @@ TEST_F(AccsFormTest, FavouritesAndDefaultsFromThePopup) {
     EXPECT_EQ(host.questions(), QStringList{"Make selected item the default for this account type? - OK ?"});
     EXPECT_EQ(core().settings.default_cpty_id, tesco);
     EXPECT_EQ(cpty->DefaultBtn->toolTip(), "Select the default Counterparty which is \"Tesco\"");
-    cpty->PopupMenu1Popup();
+    cpty->updateActions();
     EXPECT_TRUE(cpty->DefaultMark1->isChecked());
     host.clear();
     host.answer_yes();
@@ -431,15 +427,14 @@ TEST_F(AccsFormTest, FindAccountTabsAndTheOfferToCreate) {
         ASSERT_NE(find, nullptr);
         find->SearchBtn->click();
         tab = find->PageControl1->currentIndex();
-        for (QListWidget* l : {find->ActivesLB, find->DormantsLB, find->ClosedLB})
-            for (int i = 0; i < l->count(); ++i) items << l->item(i)->text();
-        EXPECT_EQ(find->ActivesLB->currentRow(), 0);
-        find->ActivesLB->setCurrentRow(1);
+        for (QTableView* l : {find->ActivesLB, find->DormantsLB, find->ClosedLB}) items << forms_testing::column_texts(l);
+        EXPECT_EQ(find->ActivesLB->currentIndex().row(), 0);
+        find->ActivesLB->setCurrentIndex(find->ActivesLB->model()->index(1, 0));
         on_next_modal([&](QWidget* c) {
             auto* chooser = qobject_cast<TFChannels*>(c);
             ASSERT_NE(chooser, nullptr);
-            chooser->ListBox1->setCurrentRow(1);
-            channel_offered = chooser->ListBox1->currentItem()->text();
+            chooser->ListBox1->setCurrentIndex(chooser->ListBox1->model()->index(1, 0));
+            channel_offered = forms_testing::current_text(chooser->ListBox1);
             chooser->OKBtn->click();
         });
         find->SearchBtn->click();
@@ -485,7 +480,8 @@ TEST_F(AccsFormTest, MakeFavoriteInTheFindPickerMarksAndPicks) {
         auto* find = static_cast<TFinpacc*>(d);
         find->SearchBtn->click();
         find->PageControl1->setCurrentIndex(1);
-        find->open_popup(find->DormantsLB, find->DormantsLB->visualItemRect(find->DormantsLB->item(0)).center(), false);
+        find->open_popup(find->DormantsLB, find->DormantsLB->visualRect(find->DormantsLB->model()->index(0, 0)).center(),
+                         false);
         find->PopupMenu1->close();
         find->MakeFavorite1->trigger();
     });
@@ -515,17 +511,17 @@ TEST_F(AccsFormTest, NameNotesSearchResultsOpenPostingsOrDrillDown) {
     EXPECT_EQ(host.events().front().caption, "Counterparty name/notes search (new-style)");
     EXPECT_EQ(host.events().front().text, "Enter search text");
     EXPECT_EQ(results->windowTitle(), "Counterparty search results \"as\" - 2 items");
-    ASSERT_EQ(results->StringGrid1->rowCount(), 2);
-    EXPECT_EQ(results->StringGrid1->item(0, 0)->text(), "Asda");
-    EXPECT_EQ(results->StringGrid1->item(1, 1)->text(), "GROUP");
+    ASSERT_EQ(results->Query1->rowCount(), 2);
+    EXPECT_EQ(results->Query1->text(0, 0), "Asda");
+    EXPECT_EQ(results->Query1->text(1, 1), "GROUP");
     EXPECT_FALSE(results->StringGrid1->isColumnHidden(2)) << "payer/ee for counterparties";
     EXPECT_TRUE(results->StringGrid1->isColumnHidden(3)) << "no currency for counterparties";
 
-    results->StringGrid1->setCurrentCell(0, 0);
+    results->StringGrid1->setCurrentIndex(results->Query1->index(0, 0));
     QTest::keyClick(results->StringGrid1, Qt::Key_Return);
     EXPECT_EQ(opened, (QList<int>{asda}));
-    results->StringGrid1->setCurrentCell(1, 0);
-    results->PopupMenu1Popup();
+    results->StringGrid1->setCurrentIndex(results->Query1->index(1, 0));
+    results->updateActions();
     EXPECT_TRUE(results->DrillDown1->isEnabled());
     EXPECT_FALSE(results->Postings1->isEnabled());
     results->DrillDown1->trigger();

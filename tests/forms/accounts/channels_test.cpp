@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 #include "core/store/channels.h"
 #include "forms/accounts/channels.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/rows_model.h"
 #include "support/store_test_support.h"
 #include "tests/forms/forms_support.h"
 
@@ -29,17 +30,18 @@ using forms_testing::on_next_modal;
 
 namespace {
 
-QStringList items(const QListWidget* list) {
+// The rows as text "=" channel number.
+QStringList items(const QTableView* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text() + "=" + list->item(i)->data(Qt::UserRole).toString();
+    const auto* rows = static_cast<const RowsModel*>(list->model());
+    for (int i = 0; i < rows->rowCount(); ++i) out << rows->text(i, 0) + "=" + rows->key(i).toString();
     return out;
 }
 
-void select(QListWidget* list, const QString& text) {
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    list->setCurrentItem(found.first());
+void select(QTableView* list, const QString& text) { forms_testing::stand_on_text(list, text); }
+
+QRect row_rect(const QTableView* list, const QString& text) {
+    return list->visualRect(list->model()->index(forms_testing::row_with_text(list, text), 0));
 }
 
 class ChannelForms : public store_testing::StoreTest {
@@ -120,10 +122,8 @@ TEST_F(ChannelForms, ChooserGivesTheChosenChannelOrNone) {
 
     // a double click picks at once
     on_next_modal([&](QWidget*) {
-        const auto found = list->ListBox1->findItems("Debit Card", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        list->ListBox1->setCurrentItem(found.first());
-        emit list->ListBox1->itemDoubleClicked(found.first());
+        select(list->ListBox1, "Debit Card");
+        emit list->ListBox1->doubleClicked(list->ListBox1->currentIndex());
     });
     ASSERT_TRUE(choose_channel(core(), bank, QLatin1Char('X'), rec));
     EXPECT_EQ(rec.chnum, 3);
@@ -170,9 +170,7 @@ TEST_F(ChannelForms, OneClickPicksInTheChooserOnly) {
     TChannel rec;
     on_next_modal([&](QWidget*) {
         EXPECT_EQ(list->ListBox1->toolTip(), "One-click select : click once for drill-down / postings");
-        const auto found = list->ListBox1->findItems("Salary in", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        const QRect r = list->ListBox1->visualItemRect(found.first());
+        const QRect r = row_rect(list->ListBox1, "Salary in");
         QTest::mouseClick(list->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
     });
     ASSERT_TRUE(choose_channel(core(), bank, QLatin1Char('X'), rec));
@@ -180,10 +178,10 @@ TEST_F(ChannelForms, OneClickPicksInTheChooserOnly) {
 
     show_channels(core(), bank);
     ASSERT_TRUE(list->isVisible());
-    const QRect r = list->ListBox1->visualItemRect(list->ListBox1->item(1));
+    const QRect r = list->ListBox1->visualRect(list->ListBox1->model()->index(1, 0));
     QTest::mouseClick(list->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_TRUE(list->isVisible()) << "in the plain list a click only selects";
-    EXPECT_EQ(list->ListBox1->currentRow(), 1);
+    EXPECT_EQ(list->ListBox1->currentIndex().row(), 1);
 }
 
 TEST_F(ChannelForms, FilterAndClosedChannels) {
@@ -207,7 +205,7 @@ TEST_F(ChannelForms, FilterAndClosedChannels) {
     list->PaytRcpt1->trigger();
     EXPECT_FALSE(core().settings.exclude_closed_channels);
     EXPECT_EQ(list->Filter1->title(), "&Filter");
-    EXPECT_EQ(list->ListBox1->count(), 4);
+    EXPECT_EQ(list->ListBox1->model()->rowCount(), 4);
 }
 
 TEST_F(ChannelForms, PopupClosesAndDeletesWithTheCoreRefusals) {
@@ -215,28 +213,27 @@ TEST_F(ChannelForms, PopupClosesAndDeletesWithTheCoreRefusals) {
     sql("insert into txn (id, \"type\", accid1, chnum, amt, txndate) values (1, 'P', " + QString::number(bank.id) +
         ", 1, 100, 20240101)");
     show_channels(core(), bank);
-    QListWidget* l = list->ListBox1;
+    QTableView* l = list->ListBox1;
     const int commits = core().commit_count;
 
     auto popup_on = [&](const QString& text) {
-        const auto found = l->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        list->open_popup(l->visualItemRect(found.first()).center(), false);
+        ASSERT_GE(forms_testing::row_with_text(l, text), 0) << text.toStdString();
+        list->open_popup(row_rect(l, text).center(), false);
         list->PopupMenu1->hide();
     };
     popup_on("< no channel >");
-    EXPECT_EQ(list->current_chnum, 0);
+    EXPECT_EQ(list->current_chnum(), 0);
     EXPECT_FALSE(list->DeleteChannel1->isEnabled());
 
     popup_on("Cheque");
-    EXPECT_EQ(list->current_chnum, 1);
+    EXPECT_EQ(list->current_chnum(), 1);
     host.answer_yes();
     list->DeleteChannel1->trigger();
     EXPECT_EQ(host.messages(), QStringList{"Channel has transaction(s) - cannot delete"});
     host.answer_yes();
     list->CloseChannel1->trigger();
     EXPECT_EQ(items(l), (QStringList{"< no channel >=0", "(closed) Cheque=1", "Debit Card=3", "Salary in=2"}));
-    EXPECT_EQ(l->currentItem()->text(), "(closed) Cheque");
+    EXPECT_EQ(forms_testing::current_text(l), "(closed) Cheque");
     EXPECT_GT(core().commit_count, commits) << "a closed channel is committed";
 
     popup_on("Salary in");
@@ -268,7 +265,7 @@ TEST_F(ChannelForms, NewFromTheListShowsItAtOnce) {
     EXPECT_EQ(list->windowTitle(), "Channels") << "all directions, so that the new receipt channel shows";
     EXPECT_EQ(items(list->ListBox1), (QStringList{"< no channel >=0", "Cheque=1", "Debit Card=3", "Salary in=2",
                                                   "Standing Order=4"}));
-    EXPECT_EQ(list->ListBox1->currentItem()->text(), "Standing Order");
+    EXPECT_EQ(forms_testing::current_text(list->ListBox1), "Standing Order");
     EXPECT_TRUE(channel_rows().endsWith("4|" + QString::number(bank.id) + "|Standing Order|rent\nmonthly|0|R"));
 
     // cancelled: nothing new
@@ -279,7 +276,7 @@ TEST_F(ChannelForms, NewFromTheListShowsItAtOnce) {
     });
     list->New1->trigger();
     EXPECT_EQ(channel_rows(), before);
-    EXPECT_EQ(list->ListBox1->count(), 5);
+    EXPECT_EQ(list->ListBox1->model()->rowCount(), 5);
 
     // frozen: refused before the dialog shows
     core().settings.db_frozen = true;
@@ -365,13 +362,14 @@ TEST_F(ChannelForms, DetailsDisplayEditAndCancel) {
     EXPECT_FALSE(dets->RcptRdio->isChecked());
     EXPECT_EQ(channel_rows(), before);
 
-    // edit and save: the list showing that account follows
+    // edit and save: the list showing that account follows once the operation is over
     show_channels(core(), bank);
     dets->Edit2->trigger();
     dets->Edit1->setText("Visa debit");
     dets->ComboBox1->setCurrentIndex(1);
     dets->OKBtn->click();
     EXPECT_FALSE(dets->isVisible());
+    forms_testing::let_windows_follow();
     EXPECT_TRUE(channel_rows().contains("3|" + QString::number(bank.id) + "|Visa debit||1|X"));
     EXPECT_EQ(items(list->ListBox1),
               (QStringList{"< no channel >=0", "(closed) Visa debit=3", "Cheque=1", "Salary in=2"}));

@@ -5,13 +5,14 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "core/store/acctypes.h"
 #include "tests/forms/accounts/accdets_fixture.h"
+#include "tests/forms/forms_support.h"
 
 using namespace mintor;
 using namespace mintor::forms;
@@ -39,16 +40,8 @@ protected:
                 .arg(ctgy)
                 .arg(QLatin1Char(ps)));
     }
-    static QStringList names(const QListWidget* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
-    }
-    static void pick(QListWidget* list, const QString& name) {
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list->setCurrentItem(found.first());
-    }
+    static QStringList names(const QTableView* list) { return forms_testing::column_texts(list); }
+    static void pick(QTableView* list, const QString& name) { forms_testing::stand_on_text(list, name); }
     QString hidden_rows() {
         QStringList out;
         QSqlQuery q = open_query(core(), "select o.name from cptyctgy c join account o on o.id = c.ctgyid "
@@ -101,7 +94,7 @@ TEST_F(CptyPots, HideUnhideAndSetAsDefault) {
 
     pots->PageControl1->setCurrentWidget(pots->PreferredTab);
     pick(pots->PreferredList, "Groceries");
-    pots->PopupMenu1Popup();
+    pots->updateActions();
     EXPECT_TRUE(pots->SetDefault1->isEnabled());
     EXPECT_FALSE(pots->Unhide1->isEnabled());
     host.answer_yes();
@@ -111,7 +104,7 @@ TEST_F(CptyPots, HideUnhideAndSetAsDefault) {
     EXPECT_EQ(names(pots->PreferredList), QStringList{"Groceries"});
     EXPECT_EQ(hidden_rows(), "Eating out, Household, Old things") << "the closed one's link too";
     EXPECT_EQ(sql_int("select count(*) from cptyctgy where purchsale = 'S' and hidden = 1"), 0) << "other direction";
-    pots->PopupMenu1Popup();
+    pots->updateActions();
     EXPECT_FALSE(pots->SetDefault1->isEnabled()) << "only with more than one";
 }
 

@@ -17,6 +17,7 @@
 #include "core/import/statement_file.h"
 #include "core/store/acctypes.h"
 #include "forms/common/mydbgridb.h"
+#include "forms/common/rows_model.h"
 #include "forms/import/imprules.h"
 #include "forms/import/stmtimport.h"
 #include "forms/main/mainhooks.h"
@@ -177,15 +178,15 @@ TEST_F(StmtImportForm, BadFilesAndAWrongAccountAreRefusedInWords) {
 
 TEST_F(StmtImportForm, PayeeRulesAreAddedChangedAndDeletedAndTheNextPreviewUsesThem) {
     TFImpRules rules(core());
-    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    EXPECT_EQ(rules.Query1->rowCount(), 0);
     picker({{kTypeCounterparty, shop}, {kTypeCategory, food}});
     host.answer(QString("Corner SHOP"));
     host.answer(1);  // a counterparty
     rules.AddBtnClick();
-    ASSERT_EQ(rules.RulesGrid->rowCount(), 1);
-    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner shop");
-    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "Shop");
-    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "Food");
+    ASSERT_EQ(rules.Query1->rowCount(), 1);
+    EXPECT_EQ(rules.Query1->text(0, 0), "corner shop");
+    EXPECT_EQ(rules.Query1->text(0, 1), "Shop");
+    EXPECT_EQ(rules.Query1->text(0, 2), "Food");
 
     // the card statement's corner shop is known now
     preview("card.qif", bank);
@@ -197,13 +198,13 @@ TEST_F(StmtImportForm, PayeeRulesAreAddedChangedAndDeletedAndTheNextPreviewUsesT
     host.answer(2);  // a transfer account
     rules.RulesGrid->selectRow(0);
     rules.ChangeBtnClick();
-    EXPECT_EQ(rules.RulesGrid->item(0, 0)->text(), "corner");
-    EXPECT_EQ(rules.RulesGrid->item(0, 1)->text(), "transfer: Cash");
-    EXPECT_EQ(rules.RulesGrid->item(0, 2)->text(), "");
+    EXPECT_EQ(rules.Query1->text(0, 0), "corner");
+    EXPECT_EQ(rules.Query1->text(0, 1), "transfer: Cash");
+    EXPECT_EQ(rules.Query1->text(0, 2), "");
     host.answer_yes();
     rules.DeleteBtnClick();
     EXPECT_EQ(host.questions().last(), "Delete the rule for \"corner\" - OK ?");
-    EXPECT_EQ(rules.RulesGrid->rowCount(), 0);
+    EXPECT_EQ(rules.Query1->rowCount(), 0);
     EXPECT_EQ(sql_int("select count(*) from imprule"), 0);
 }
 

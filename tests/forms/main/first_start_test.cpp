@@ -76,6 +76,8 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
         EXPECT_TRUE(host.messages().filter(QStringLiteral("not found")).isEmpty())
             << host.messages().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(QFile::exists(user + QStringLiteral("LOCK.TXT")));
+        // a ledger made at the first start rebalances by itself
+        EXPECT_TRUE(core.settings.auto_rebalance);
     }
     // the program ini in the user's folder, same keys as ever, readable by the user alone
     qwel::IniFile ini(user + QStringLiteral("mintor.ini"));
@@ -84,7 +86,9 @@ TEST_F(FirstStartTest, MakesTheUsersFolderAndANewDefaultLedgerThenAsksNoMore) {
     EXPECT_EQ(ini.read_string("main", "FBSERVER", "(none)"), QStringLiteral("(none)"));
     EXPECT_EQ(ini.read_string("main", "DB00", ""), ledger);
     EXPECT_EQ(QFileInfo(user + QStringLiteral("mintor.ini")).permissions() & 0x0077, 0);
-    EXPECT_TRUE(QFile::exists(user + QStringLiteral("data/mintordb.ini")));
+    qwel::IniFile dbini(user + QStringLiteral("data/mintordb.ini"));
+    ASSERT_TRUE(dbini.load());
+    EXPECT_EQ(dbini.read_string("main", "AutoRebalance", ""), QStringLiteral("1"));
     // nothing is written beside the installed program
     EXPECT_TRUE(QDir(bin).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include "core/db/ledger_events.h"
 #include "core/db/connection.h"
 #include "core/db/runstate.h"
 #include "core/db/sql.h"
@@ -144,10 +145,10 @@ TEST_F(ProgramTest, RecentDatabases) {
     FChDets->Edit2->trigger();
     ASSERT_EQ(FChDets->mode(), QChar('E'));
     bool notepad_open_at_close = true, channel_open_at_close = true;
-    core->on_database_closed = [&] {
+    const QMetaObject::Connection watch = QObject::connect(&core->events(), &mintor::LedgerEvents::ledger_closed, [&] {
         notepad_open_at_close = FNotepad->isVisible();
         channel_open_at_close = FChDets->isVisible();
-    };
+    });
     host.set_default_answer(true);
     ctrl->dbfn[1]->trigger();
     EXPECT_FALSE(notepad_open_at_close);
@@ -156,7 +157,7 @@ TEST_F(ProgramTest, RecentDatabases) {
     EXPECT_EQ(core->current_path, other);
     EXPECT_EQ(ctrl->dblbl->text(), other);
     EXPECT_TRUE(ctrl->Timer1->isActive());
-    core->on_database_closed = nullptr;
+    QObject::disconnect(watch);
 }
 
 TEST_F(ProgramTest, LedgerNamedAtStartIsOpenedAndRemembered) {

@@ -18,7 +18,6 @@
 #include "forms/common/mydbgridb.h"
 #include "forms/common/rows_model.h"
 #include "forms/main/mainhooks.h"
-#include "forms/reports/search_model.h"
 #include "forms/reports/search.h"
 #include "forms/reports/searchr.h"
 #include "forms/repeaters/remdrs.h"
@@ -92,7 +91,7 @@ TEST_F(RepeaterForms, RepeaterListFiltersDeactivatesAndWeeds) {
 
     // deactivating the weekly one: it leaves the active list
     go_to(rptrs->DBGrid1, rptrs->Query1, weekly.id);
-    rptrs->PopupMenu1Popup();
+    rptrs->updateActions();
     EXPECT_TRUE(rptrs->Deactivate1->isEnabled());
     rptrs->Deactivate1->trigger();
     EXPECT_FALSE(reread(weekly.id).rptactive);
@@ -102,7 +101,7 @@ TEST_F(RepeaterForms, RepeaterListFiltersDeactivatesAndWeeds) {
     EXPECT_EQ(rptrs->Filter1->title(), "Filter");
     EXPECT_EQ(column(rptrs->Query1, 8), (QStringList{"ACTIVE", ""}));
     go_to(rptrs->DBGrid1, rptrs->Query1, weekly.id);
-    rptrs->PopupMenu1Popup();
+    rptrs->updateActions();
     EXPECT_FALSE(rptrs->Deactivate1->isEnabled());
     rptrs->Filter1Popup();
     ASSERT_TRUE(rptrs->Weed1->isEnabled());
@@ -146,7 +145,7 @@ TEST_F(RepeaterForms, DetailsAndFurtherInstancesOfAMaster) {
     rptrs->Instances1->trigger();
     ASSERT_NE(FSearchR, nullptr);
     EXPECT_TRUE(FSearchR->isVisible());
-    EXPECT_EQ(FSearchR->model()->rowCount(), 2);
+    EXPECT_EQ(FSearchR->Query1->rowCount(), 2);
     EXPECT_EQ(host.questions().value(0), "Generate further instances ?");
     EXPECT_EQ(numbers(m.id), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(reread(m.id).gento, 4);
@@ -230,7 +229,7 @@ TEST_F(RepeaterForms, RedateRefusesImpossibleDatesAndViewGoesToTheTransaction) {
     ASSERT_EQ(remdrs->row_count(), 2);
 
     go_to(remdrs->DBGrid1, remdrs->Query1, free_id);
-    remdrs->PopupMenu1Popup();
+    remdrs->updateActions();
     EXPECT_FALSE(remdrs->ViewTxn1->isEnabled()) << "a free reminder has no transaction";
     int viewed = -1;
     main_hooks().show_txn_details = [&](int id) { viewed = id; };
@@ -251,7 +250,7 @@ TEST_F(RepeaterForms, RedateRefusesImpossibleDatesAndViewGoesToTheTransaction) {
 
     const int inst_remdr = int(sql_int("select id from remdr where txnid=" + QString::number(inst)));
     go_to(remdrs->DBGrid1, remdrs->Query1, inst_remdr);
-    remdrs->PopupMenu1Popup();
+    remdrs->updateActions();
     ASSERT_TRUE(remdrs->ViewTxn1->isEnabled());
     remdrs->ViewTxn1->trigger();
     EXPECT_EQ(viewed, inst);

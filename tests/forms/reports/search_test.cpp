@@ -23,7 +23,7 @@
 #include "forms/common/mydbgridb.h"
 #include "forms/main/mainhooks.h"
 #include "forms/reports/search.h"
-#include "forms/reports/search_model.h"
+#include "forms/common/rows_model.h"
 #include "forms/reports/searchr.h"
 #include "forms/tools/clpbd2.h"
 #include "support/posting_fixture.h"
@@ -74,12 +74,12 @@ protected:
     // The ids the window lists, and the id of its current row.
     QList<int> listed() {
         QList<int> out;
-        for (const SearchRow& r : results->model()->rows()) out << r.id;
+        for (const SearchRow& r : results->rows()) out << r.id;
         return out;
     }
     int current_id() { return results->current() ? results->current()->id : 0; }
     QString cell(int row, SearchCol col) {
-        return results->model()->data(results->model()->index(row, int(col)), Qt::DisplayRole).toString();
+        return results->Query1->text(row, int(col));
     }
     qint64 value(const QString& column, int id) {
         return sql_int("select " + column + " from txn where id = " + QString::number(id));
@@ -263,7 +263,7 @@ TEST_F(SearchForms, QuickEditsCancelAndDeleteChangeTheLedgerAndCommit) {
     EXPECT_EQ(cell(1, SearchCol::Ref), "SO-3");
 
     // the cancel item says what it will do for the row
-    results->prepare_popup();
+    results->updateActions();
     EXPECT_EQ(results->CancelTxn1->text(), "Cancel transaction");
     host.answer_yes();
     commits = core().commit_count;
@@ -272,7 +272,7 @@ TEST_F(SearchForms, QuickEditsCancelAndDeleteChangeTheLedgerAndCommit) {
     EXPECT_EQ(sql_int("select count(*) from pstg where txnid = " + QString::number(b) + " and amt <> 0"), 0);
     EXPECT_EQ(cell(1, SearchCol::Description), "Cancelled - Rent for March");
     EXPECT_GT(core().commit_count, commits);
-    results->prepare_popup();
+    results->updateActions();
     EXPECT_EQ(results->CancelTxn1->text(), "Uncancel transaction");
     host.answer_no();
     results->CancelTxn1->trigger();
@@ -305,10 +305,10 @@ TEST_F(SearchForms, BatchesFromTheList) {
     EXPECT_EQ(value("batchnum", a), a);
     EXPECT_EQ(cell(2, SearchCol::Batch), "B");
     EXPECT_EQ(cell(1, SearchCol::Batch), "");
-    results->prepare_popup();
+    results->updateActions();
     EXPECT_TRUE(results->ViewBatch1->isEnabled());
     results->set_current_row(1);
-    results->prepare_popup();
+    results->updateActions();
     EXPECT_FALSE(results->ViewBatch1->isEnabled()) << "only for batched rows";
     EXPECT_FALSE(results->RemoveFromBatch1->isEnabled());
 
@@ -391,8 +391,8 @@ TEST_F(SearchForms, ViewAndFullEditGoThroughTheirWindows) {
     list_all();
     // without the windows, said so as the main form does
     results->set_current_row(0);
-    results->view_txn();
-    results->edit_full();
+    results->ViewTxn1->trigger();
+    results->EditFull1->trigger();
     EXPECT_EQ(host.messages(), (QStringList{"View transaction : this facility not currently supported",
                                             "Edit transaction : this facility not currently supported"}));
 
@@ -404,7 +404,7 @@ TEST_F(SearchForms, ViewAndFullEditGoThroughTheirWindows) {
         return true;
     };
     results->set_current_row(3);
-    emit results->DBGrid1->doubleClicked(results->model()->index(3, 2));
+    emit results->DBGrid1->doubleClicked(results->Query1->index(3, 2));
     EXPECT_EQ(shown, d);
     const int commits = core().commit_count;
     results->EditFull1->trigger();
