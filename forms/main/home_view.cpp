@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/connection.h"
+#include "core/db/ledger_events.h"
 #include "core/db/not_found.h"
 #include "core/db/sql.h"
 #include "core/store/repeaters_store.h"
@@ -118,7 +119,13 @@ THomeView::THomeView(QWidget* parent) : QWidget(parent) {
 }
 
 void THomeView::attach_core(Core* core) {
+    if (core_ && core_ != core) disconnect(&core_->events(), nullptr, this, nullptr);
     core_ = core;
+    // live: read again after every completed change to the ledger
+    if (core_) {
+        connect(&core_->events(), &LedgerEvents::ledger_changed, this, &THomeView::refresh, Qt::UniqueConnection);
+        connect(&core_->events(), &LedgerEvents::ledger_closed, this, &THomeView::refresh, Qt::UniqueConnection);
+    }
     refresh();
 }
 
