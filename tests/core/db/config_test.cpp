@@ -457,7 +457,9 @@ TEST_F(ConfigDbIni, SaveWritesTheKeysInOrderWithTheFixedValues) {
         "DBEndDate", "DBvn", "GenTo", "LastGenTo", "CashbackAccId", "PeriodType", "FXGainLossCtgy",
         "FXGainLossPot", "FlashInterval", "JournalBlockSize", "ShowPots", "IgnoredRemdrs", "DBFrozen",
         "FreezeBefore", "ExcludeClosedChannels", "FavsOrRecents_Cpty", "FavsOrRecents_Ext",
-        "FavsOrRecents_Int", "EscToMinimize", "Trace", "ProposeLastTxn"};
+        "FavsOrRecents_Int", "EscToMinimize", "Trace", "ProposeLastTxn",
+        // the program's own keys, after the older ones
+        "AutoRebalance", "ShowDetailsAfterAdd"};
     const RawIni raw = read_raw(db_ini());
     EXPECT_EQ(raw.keys, order);
     EXPECT_EQ(raw.value(QStringLiteral("BalFrom")), QStringLiteral("20240101"));
