@@ -402,9 +402,9 @@ TEST_F(RealFiles, AnEmptyClosingBalanceIsNone) {
 TEST_F(RealFiles, ABankIdAloneMakesNoDuplicate) {
     const int usd = new_account("USD");
     ASSERT_EQ(import("ofxtools/stmtrs.ofx", usd).out.created, 2);
-    const ImportRun spec = import("libofx/ofx_spec201_stmtrs_example.xml", usd);
-    ASSERT_TRUE(spec.refusal.isEmpty()) << spec.refusal.toStdString();
-    EXPECT_EQ(spec.out.created, 2) << "the 1999 lines share bank ids with the 2005 ones, nothing else";
+    const ImportRun older = import("libofx/ofx_spec201_stmtrs_example.xml", usd);
+    ASSERT_TRUE(older.refusal.isEmpty()) << older.refusal.toStdString();
+    EXPECT_EQ(older.out.created, 2) << "the 1999 lines share bank ids with the 2005 ones, nothing else";
     // two lines sharing an all-zero bank id: two transactions, each its own duplicate the second time
     const int cad = new_account("CAD");
     const ImportRun first = import("libofx/example-listing1.xml", cad);
